@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/CSize.h"
+
+class CDeviceContext;
+
+// Where a print job goes. Names are Windows-1252, as the output jobs store them.
+struct CPrintSetup {
+    // Empty: the default printer.
+    std::string printerName;
+    // Not empty: the pages go into this PDF file instead of to a printer.
+    std::string pdfPath;
+    bool landscape = false;
+    // The job's name in the printer queue.
+    std::string title;
+};
+
+// A running print job of the printer service. Its first page is open when the job starts;
+// pages are painted through the device context in device pixels.
+class CPrintJob {
+public:
+    virtual ~CPrintJob();
+
+    virtual CDeviceContext& GetDC() = 0;
+    // The printable area of a page in device pixels.
+    virtual CSize GetPageSize() const = 0;
+    virtual int32_t GetPixelsPerInchX() const = 0;
+    virtual int32_t GetPixelsPerInchY() const = 0;
+    // Closes the page and opens the next; false when the device refused.
+    virtual bool NewPage() = 0;
+    // Closes the last page and hands the job to the printer or the file; false when that
+    // failed. A job destroyed without End ends itself.
+    virtual bool End() = 0;
+};
