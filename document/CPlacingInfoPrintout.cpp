@@ -1,8 +1,9 @@
 #include "document/CPlacingInfoPrintout.h"
 
+#include <utility>
+
 #include "document/CDesign.h"
 #include "document/CPlacingInfo.h"
-#include "document/CWevraDoc.h"
 #include "framework/CMessageService.h"
 #include "framework/CPrintJob.h"
 #include "framework/CResString.h"
@@ -10,16 +11,18 @@
 #include "model/CComponentArray.h"
 #include "resources/StringIds.h"
 
-CPlacingInfoPrintout::CPlacingInfoPrintout(const CWevraDoc& document, std::string productVersion)
-    : m_document(document), m_productVersion(std::move(productVersion))
+CPlacingInfoPrintout::CPlacingInfoPrintout(const CDesign& design, const CEditSession& session,
+                                           std::string designName, std::string productVersion)
+    : m_design(design), m_session(session), m_designName(std::move(designName)),
+      m_productVersion(std::move(productVersion))
 {
 }
 
 bool CPlacingInfoPrintout::Prepare(CPrintSetup& setup)
 {
-    if (m_document.Design().GetComponents().GetCount() == 0)
+    if (m_design.GetComponents().GetCount() == 0)
         return false;
-    setup.title = "Placing Info: " + m_document.GetDesignName();
+    setup.title = "Placing Info: " + m_designName;
     // One time on every page, and the same again when the preview paints them anew.
     m_timeStamp = CPlacingInfo::CurrentTimeStamp();
     return true;
@@ -27,14 +30,15 @@ bool CPlacingInfoPrintout::Prepare(CPrintSetup& setup)
 
 int32_t CPlacingInfoPrintout::GetPageCount() const
 {
-    return CPlacingInfo::PageCount(m_document.Design().GetComponents().GetCount());
+    return CPlacingInfo::PageCount(m_design.GetComponents().GetCount());
 }
 
 bool CPlacingInfoPrintout::PaintPage(CPrintJob& job, int32_t page)
 {
     if (page < 1 || page > GetPageCount())
         return false;
-    CPlacingInfo::PrintPage(m_document, job, page, m_timeStamp, m_productVersion);
+    CPlacingInfo::PrintPage(m_design, m_session, m_designName, job, page, m_timeStamp,
+                            m_productVersion);
     return true;
 }
 
