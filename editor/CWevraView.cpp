@@ -407,8 +407,11 @@ bool CWevraView::OnCommand(uint32_t first, uint32_t second)
                                               m_document.View().GetScale());
             Redraw(true);
             if (*slot) {
+                // The keys stay where the user put them in the table (the cell clicked or being
+                // edited), not on the window itself, which takes none of them.
                 (*slot)->activateWindow();
-                (*slot)->setFocus(Qt::OtherFocusReason);
+                QWidget* keys = (*slot)->focusWidget();
+                (keys != nullptr ? keys : slot->data())->setFocus(Qt::OtherFocusReason);
             }
             return true;
         }

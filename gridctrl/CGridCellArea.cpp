@@ -314,6 +314,12 @@ void CGridCellArea::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
+    // Esc belongs to the window the grid sits in: a table window ends on it, as on its close
+    // button, where a grid that kept it would leave the key doing nothing at all.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
     for (const QChar ch : event->text())
         CharTyped(ch.unicode());
 }

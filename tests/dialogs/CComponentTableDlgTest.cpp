@@ -18,6 +18,7 @@
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/dialogs/TableTestSupport.h"
 #include "tests/support/CFakeServices.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -142,7 +143,9 @@ TEST_F(CComponentTableDlgTest, ClosingReportsTheTableIdAndClosed)
               std::make_pair(uint32_t(CComponentTableDlg::dialogId), uint32_t(ID_TABLE_CLOSED)));
     // Esc that reaches the window ends it the same way, never hiding it unreported.
     table->show();
-    QTest::keyClick(table.get(), Qt::Key_Escape);
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+    focus_keys::Press(Qt::Key_Escape);
     ASSERT_EQ(view.reports.size(), 2U);
     EXPECT_EQ(view.reports[1].second, uint32_t(ID_TABLE_CLOSED));
 }
@@ -154,8 +157,8 @@ TEST_F(CComponentTableDlgTest, F1InTheGridOpensTheHelpOfTheCommand)
     table->show();
     table->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
-    Grid().GetCellArea()->setFocus();
-    QTest::keyClick(Grid().GetCellArea(), Qt::Key_F1);
+    table_test::ClickCell(Grid(), 0, 0);
+    focus_keys::Press(Qt::Key_F1);
     EXPECT_EQ(table->GetHelpContext(), 0x10000U + ID_COMPONENTS_COMPONENT_TABLE);
     EXPECT_EQ(services.launcher.openedPages.size(), 1U);
 }

@@ -18,6 +18,7 @@
 #include "tests/dialogs/TableTestSupport.h"
 #include "tests/support/CFakeServices.h"
 #include "tests/support/CScriptedColorChooser.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ protected:
     {
         table = std::make_unique<CLayerTableDlg>(doc, view);
         table->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
+        table->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
     }
     CLayerGrid& Grid() { return *table->GetLayerGrid(); }
     int RowOf(int32_t layer)
@@ -102,10 +104,10 @@ TEST_F(CLayerTableDlgTest, OnlyColourCellsOfferTheChooser)
     EXPECT_TRUE(colors.GetShown().empty());
 
     // A key typed on a colour offers it too, Esc and Enter do not; Cancel changes nothing.
-    Grid().MoveToCell(1, row);
-    QTest::keyClick(Grid().GetCellArea(), Qt::Key_Return);
+    table_test::ClickCell(Grid(), 1, row);
+    focus_keys::Press(Qt::Key_Return);
     EXPECT_TRUE(colors.GetShown().empty());
-    QTest::keyClick(Grid().GetCellArea(), Qt::Key_C);
+    focus_keys::Press(Qt::Key_C);
     ASSERT_EQ(colors.GetShown().size(), 1u);
     EXPECT_EQ(colors.GetShown()[0].initial,
               doc.Design().GetStoredColor(CDesignSettings::screenColors, LAYER_TOP));

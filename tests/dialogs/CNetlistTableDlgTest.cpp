@@ -21,6 +21,7 @@
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/dialogs/TableTestSupport.h"
 #include "tests/support/CFakeServices.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ protected:
     {
         table = std::make_unique<CNetlistTableDlg>(doc.Design(), doc.Session(), doc.Link(), view);
         table->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
+        table->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
     }
     CNetlistGrid& G() { return *table->GetNetlistGrid(); }
     CNet& Net(int32_t i) { return *doc.Design().GetNets().GetNet(i); }
@@ -64,9 +66,9 @@ protected:
     void Type(int col, int row, const std::string& text)
     {
         ClickCell(G(), col, row);
-        QTest::keyClick(G().GetCellArea(), text[0]);
+        focus_keys::Press(text[0]);
         ASSERT_TRUE(G().IsEditing()) << col << "," << row;
-        QTest::keyClicks(G().GetEdit(), QString::fromStdString(text.substr(1)));
+        focus_keys::Type(QString::fromStdString(text.substr(1)));
     }
     void RightClickCell(int col, int row)
     {
@@ -79,7 +81,7 @@ protected:
     void TypeAndEnter(int col, int row, const std::string& text)
     {
         Type(col, row, text);
-        QTest::keyClick(G().GetEdit(), Qt::Key_Return);
+        focus_keys::Press(Qt::Key_Return);
     }
 
     CFakeServices services;
@@ -117,7 +119,7 @@ TEST_F(CNetlistTableDlgTest, EditsReachTheNetsHoweverTheyEndAndEscStoresNothing)
     EXPECT_FALSE(G().IsEditing());
 
     Type(Grid::colMaxWidth, vcc, "40");
-    QTest::keyClick(G().GetEdit(), Qt::Key_Tab);
+    focus_keys::Press(Qt::Key_Tab);
     EXPECT_EQ(Net(vcc).GetMaxWidth(), 40 * mil);
 
     Type(Grid::colMinSpace, clk, "12");
@@ -125,7 +127,7 @@ TEST_F(CNetlistTableDlgTest, EditsReachTheNetsHoweverTheyEndAndEscStoresNothing)
     EXPECT_EQ(Net(clk).GetClearance(), 12 * mil);
 
     Type(Grid::colMinSpace, clk, "30");
-    QTest::keyClick(G().GetEdit(), Qt::Key_Escape);
+    focus_keys::Press(Qt::Key_Escape);
     EXPECT_FALSE(G().IsEditing());
     EXPECT_EQ(Net(clk).GetClearance(), 12 * mil);
     EXPECT_EQ(G().GetText(Grid::colMinSpace, clk), "12 mil");
@@ -160,7 +162,7 @@ TEST_F(CNetlistTableDlgTest, EditsReachTheNetsHoweverTheyEndAndEscStoresNothing)
 
     // The counts are not typed into.
     ClickCell(G(), Grid::colPads, gnd);
-    QTest::keyClick(G().GetCellArea(), 'x');
+    focus_keys::Press('x');
     EXPECT_FALSE(G().IsEditing());
 }
 

@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "dialogs/CTableGrid.h"
 #include "document/CViewCommandHost.h"
 #include "gridctrl/CGridCellArea.h"

@@ -55,6 +55,7 @@
 #include "resources/CommandIds.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editor/DemoWindowTest.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ protected:
     }
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(view, key, modifiers);
+        focus_keys::Press(key, modifiers);
     }
     // What the board holds, leaving aside what is selected or current.
     std::vector<int64_t> Content() const
@@ -258,8 +259,8 @@ TEST_F(CBoardViewInputTest, AnEditRepaintsWhereTheBoardChangedAndShowsTheWholeTr
     document->Design().RebuildNetPins();
     document->Design().GetNets().RecalcAll();
     // The board small in the view, so that what changes about one component is a small part.
-    QTest::keyClick(view, Qt::Key_O);
-    QTest::keyClick(view, Qt::Key_O);
+    focus_keys::Press(Qt::Key_O);
+    focus_keys::Press(Qt::Key_O);
     view->Redraw(true);
     const CRect box = components.GetBox(0);
     const QPoint corner = PixelOf(box.left, box.top) - QPoint(2, 2);
@@ -281,20 +282,20 @@ TEST_F(CBoardViewInputTest, AnEditRepaintsWhereTheBoardChangedAndShowsTheWholeTr
     EXPECT_FALSE(paint()) << "the drop";
     EXPECT_TRUE(view->IsBackBufferWhole());
 
-    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(paint()) << "Undo";
     EXPECT_TRUE(view->IsBackBufferWhole());
-    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_FALSE(paint()) << "Redo";
     EXPECT_TRUE(view->IsBackBufferWhole());
 
     // Select All takes every item out of the board picture into the selection's overlay.
-    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(components.GetSelectedCount(), components.GetCount());
     paint();
     EXPECT_TRUE(view->IsBackBufferWhole()) << "Select All";
 
-    QTest::keyClick(view, Qt::Key_I);
+    focus_keys::Press(Qt::Key_I);
     EXPECT_TRUE(paint()) << "a zoom";
     EXPECT_TRUE(view->IsBackBufferWhole());
 }
@@ -323,7 +324,7 @@ TEST_F(CBoardViewInputTest, ABigBoardShowsOnEveryCoreWhatOneThreadShows)
     view = child->GetBoardView();
     FocusWholeBoard();
     ASSERT_TRUE(frame->GetRouter().Execute(ID_EDIT_SELECT_MODE));
-    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_A, Qt::ControlModifier);
     const CComponentArray& components = document->Design().GetComponents();
     ASSERT_EQ(components.GetSelectedCount(), components.GetCount());
     const auto shown = [this] {

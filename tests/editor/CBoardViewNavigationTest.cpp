@@ -39,6 +39,7 @@
 #include "model/LayerIds.h"
 #include "resources/CommandIds.h"
 #include "tests/editor/DemoWindowTest.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ TEST_F(CBoardViewNavigationTest, TheErrorListLeadsToErrorsOfItemsOnTheBoard)
     EXPECT_GE(WhiteAround(lonePixel), plain + 12);
 
     // Undo takes the clash away, and its errors with it.
-    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(nets.GetErrorCount(), 0);
     EXPECT_EQ(BottomPane().GetMode(), CBottomView::modeNoErrors);
@@ -305,7 +306,7 @@ TEST_F(CBoardViewNavigationTest, TheOnlineCheckListsAClashOnTheLayerOfTheTrack)
         across ? CPoint(middle.x, middle.y + reach) : CPoint(middle.x + reach, middle.y);
 
     view->setFocus();
-    QTest::keyClick(view, Qt::Key_2);
+    focus_keys::Press(Qt::Key_2);
     ASSERT_EQ(document->Session().GetWorkLayer(), LAYER_BOTTOM);
     ASSERT_TRUE(frame->GetRouter().Execute(ID_TRACKS_ADD));
     const int32_t undoCount = document->History().GetUndoCount();
@@ -314,8 +315,8 @@ TEST_F(CBoardViewNavigationTest, TheOnlineCheckListsAClashOnTheLayerOfTheTrack)
         QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, PixelOf(at.x, at.y));
     }
     // Enter ends the run and starts the next at its end, which Esc abandons.
-    QTest::keyClick(view, Qt::Key_Return);
-    QTest::keyClick(view, Qt::Key_Escape);
+    focus_keys::Press(Qt::Key_Return);
+    focus_keys::Press(Qt::Key_Escape);
     QApplication::processEvents();
     ASSERT_EQ(document->Session().GetAction(), CEditState::actionWaiting);
     EXPECT_EQ(document->History().GetUndoCount(), undoCount + 1);
@@ -334,7 +335,7 @@ TEST_F(CBoardViewNavigationTest, TheOnlineCheckListsAClashOnTheLayerOfTheTrack)
     }
 
     // The top layer chosen, then the row clicked: the bottom layer is the work layer again.
-    QTest::keyClick(view, Qt::Key_1);
+    focus_keys::Press(Qt::Key_1);
     ASSERT_EQ(document->Session().GetWorkLayer(), LAYER_TOP);
     const int32_t rowY = CListPane::rowHeight + CListPane::rowHeight / 2;
     QTest::mouseClick(BottomPane().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, rowY));
@@ -356,7 +357,7 @@ TEST_F(CBoardViewNavigationTest, APartPickedInTheSidePaneFollowsTheMouse)
 
     const QPoint start(Client()->width() / 4, Client()->height() / 4);
     MoveMouse(start);
-    QTest::keyClick(view, Qt::Key_M);
+    focus_keys::Press(Qt::Key_M);
     ASSERT_TRUE(document->Session().IsMode(ID_COMPONENTS_MOVE_ROTATE));
 
     const QPoint drops[] = {QPoint(Client()->width() / 2, Client()->height() / 2),
@@ -371,7 +372,7 @@ TEST_F(CBoardViewNavigationTest, APartPickedInTheSidePaneFollowsTheMouse)
         MoveMouse(drops[pick]);
         EXPECT_EQ(components.GetPosition(pick), document->Session().GetCursor()) << "pick " << pick;
         const CPoint dropped = document->Session().GetCursor();
-        QTest::keyClick(view, Qt::Key_Return);
+        focus_keys::Press(Qt::Key_Return);
         EXPECT_EQ(components.GetPosition(pick), dropped) << "pick " << pick;
         EXPECT_EQ(components.GetSelectedCount(), 0);
     }
@@ -385,7 +386,7 @@ TEST_F(CBoardViewNavigationTest, AHangingPartIsPutDownByAClick)
     ASSERT_GT(components.GetCount(), 1);
     ASSERT_NO_FATAL_FAILURE(PartsBesideTheBoard());
     MoveMouse(QPoint(Client()->width() / 4, Client()->height() / 4));
-    QTest::keyClick(view, Qt::Key_M);
+    focus_keys::Press(Qt::Key_M);
     ASSERT_TRUE(document->Session().IsMode(ID_COMPONENTS_MOVE_ROTATE));
 
     for (const bool space : {false, true}) {
@@ -401,7 +402,7 @@ TEST_F(CBoardViewNavigationTest, AHangingPartIsPutDownByAClick)
         EXPECT_NE(hint.find("Click"), std::string::npos) << hint;
         const CPoint dropped = document->Session().GetCursor();
         if (space) {
-            QTest::keyClick(view, Qt::Key_Space);
+            focus_keys::Press(Qt::Key_Space);
         } else {
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 QMouseEvent click(type, drop, Client()->mapToGlobal(drop), Qt::LeftButton,

@@ -35,6 +35,7 @@
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editor/DemoWindowTest.h"
 #include "tests/editor/MenuItems.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(CComponentDialogsMenuTest, PlacesBeyondTheBoardsCoordinatesAreRefused)
                 Type(dialog, CPositionDlg::idYAbsolute, "4194.304");
                 Click(dialog, CWevraDialog::idOk);
             });
-            QTest::keyClick(view, Qt::Key_Y);
+            focus_keys::Press(Qt::Key_Y);
         }};
     for (const auto& refuse : refusals) {
         const CPoint place = components().GetPosition(0);

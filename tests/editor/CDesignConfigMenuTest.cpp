@@ -27,6 +27,7 @@
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editor/DemoWindowTest.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/FocusKeys.h"
 
 namespace {
 
@@ -100,11 +101,11 @@ TEST_F(CDesignConfigMenuTest, BoardConfigurationEditsTheDesignsGrids)
         tabs->setCurrentIndex(CDesignConfig::pageGrid);
         auto* snapX =
             dialog_test::Find<QLineEdit>(sheet, CConfigGrid::ids[CGridArr::gridDefault].snap[0]);
-        snapX->setFocus();
-        snapX->selectAll();
-        QTest::keyClicks(snapX, QStringLiteral("0.2"));
+        focus_keys::Click(snapX);
+        focus_keys::Press(Qt::Key_A, Qt::ControlModifier);
+        focus_keys::Type(QStringLiteral("0.2"));
         // Enter takes the text and closes the sheet with OK.
-        QTest::keyClick(snapX, Qt::Key_Return);
+        focus_keys::Press(Qt::Key_Return);
     });
     configuration->trigger();
     EXPECT_EQ(document->Design().GetGridSettings().GetSnap(CGridArr::gridDefault).cx, 51200);
@@ -123,7 +124,7 @@ TEST_F(CDesignConfigMenuTest, ChangeLayerOnSelectionCancelledChangesNothing)
     const int32_t undo = document->History().GetUndoCount();
     const int32_t workLayer = document->Session().GetWorkLayer();
 
-    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    WhenModal([](QWidget*) { focus_keys::Press(Qt::Key_Escape); });
     changeLayer->trigger();
     EXPECT_EQ(archive_bytes::Store(document->Design().GetNets()), nets);
     EXPECT_EQ(document->History().GetUndoCount(), undo);
@@ -144,7 +145,7 @@ TEST_F(CDesignConfigMenuTest, KeyLChoosesTheWorkLayer)
 {
     WhenModal([](QWidget* dialog) { ChooseLayer(dialog, LAYER_SILK_TOP); });
     view->setFocus();
-    QTest::keyClick(view, Qt::Key_L);
+    focus_keys::Press(Qt::Key_L);
     EXPECT_EQ(document->Session().GetWorkLayer(), LAYER_SILK_TOP);
 }
 

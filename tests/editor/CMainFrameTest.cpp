@@ -70,6 +70,7 @@
 #include "tests/support/CFakeServices.h"
 #include "tests/support/CScriptedLayermap.h"
 #include "tests/support/CScriptedMessageService.h"
+#include "tests/support/FocusKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -357,12 +358,12 @@ TEST_F(CMainFrameTest, DisabledCommandsKeyIsTakenAndDoesNothing)
     CKeyCounter keys;
     frame.GetMdiArea().installEventFilter(&keys);
 
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_Z, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undos, 0);
     EXPECT_EQ(keys.presses, 0) << "the key of a disabled command went on to the window";
     enabled = true;
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_Backspace, Qt::AltModifier);
+    focus_keys::Press(Qt::Key_Z, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_EQ(undos, 2);
 }
 
@@ -468,7 +469,7 @@ TEST_F(CMainFrameTest, SaveOnAReadOnlyDesignOffersSaveAs)
     fs::permissions(design, readOnly);
 
     services.messages.QueueAnswer(IDNO);
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_S, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(services.messages.Shown().size(), 1u);
     const CScriptedMessageService::Message& offer = services.messages.Shown()[0];
     EXPECT_EQ(offer.text, design.string() + " is read-only.\nSave the design under another name?");
@@ -492,16 +493,16 @@ TEST_F(CMainFrameTest, OneFileOpensInOneWindowWhateverPathNamesIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
 
     services.fileDialogs.QueueFile(link.string());
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_O, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_O, Qt::ControlModifier);
     CWevraDoc* first = frame.GetDocTemplate().GetActiveDocument();
     ASSERT_NE(first, nullptr);
     services.fileDialogs.QueueFile(second.string());
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_O, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(frame.GetDocTemplate().GetCount(), 2);
     ASSERT_NE(frame.GetDocTemplate().GetActiveDocument(), first);
 
     services.fileDialogs.QueueFile(design.string());
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_O, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(frame.GetDocTemplate().GetCount(), 2);
     EXPECT_EQ(frame.GetDocTemplate().GetActiveDocument(), first);
     EXPECT_TRUE(services.messages.Shown().empty());
@@ -522,7 +523,7 @@ TEST_F(CMainFrameTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
     WriteFile(design, theirs);
 
     // Enter (no answer scripted) is No: a hurried key keeps the other program's file.
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_S, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(services.messages.Shown().size(), 1u);
     const CScriptedMessageService::Message& question = services.messages.Shown()[0];
     EXPECT_NE(question.text.find(design.string()), std::string::npos) << question.text;
@@ -532,14 +533,14 @@ TEST_F(CMainFrameTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
     EXPECT_TRUE(document->IsModified());
 
     services.messages.QueueAnswer(IDYES);
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_S, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(services.messages.Shown().size(), 2u);
     EXPECT_NE(ReadFile(design), theirs);
     EXPECT_FALSE(document->IsModified());
 
     // Its own save is not a change by someone else.
     document->SetModified();
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_S, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(services.messages.Shown().size(), 2u);
     EXPECT_FALSE(document->IsModified());
 }
@@ -557,7 +558,7 @@ TEST_F(CMainFrameTest, SaveIntoAReadOnlyFolderNamesItAndOffersSaveAs)
     const fs::path elsewhere = sandbox.root / "ELSEWHERE.PCB";
     services.messages.QueueAnswer(IDYES);
     services.fileDialogs.QueueFile(elsewhere.string());
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_S, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_S, Qt::ControlModifier);
     fs::permissions(folder, fs::perms::owner_all);
     ASSERT_EQ(services.messages.Shown().size(), 1u);
     const CScriptedMessageService::Message& offer = services.messages.Shown()[0];
@@ -582,11 +583,11 @@ TEST_F(CMainFrameTest, OpenAndSaveAsAskTheFileChoosers)
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
 
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_O, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(services.fileDialogs.GetFileStartFolders().back(), folder.string());
     EXPECT_EQ(OpenPaths(frame).size(), 1u) << "cancelled";
     services.fileDialogs.QueueFile(second.string());
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_O, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(OpenPaths(frame), (std::vector<std::string>{design.string(), second.string()}));
 
     const fs::path elsewhere = sandbox.root / "elsewhere";
@@ -603,7 +604,7 @@ TEST_F(CMainFrameTest, OpenAndSaveAsAskTheFileChoosers)
               (elsewhere / "COPY.PCB").string());
 
     // Open now starts beside the design saved elsewhere.
-    QTest::keyClick(&frame.GetMdiArea(), Qt::Key_O, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(services.fileDialogs.GetFileStartFolders().back(), elsewhere.string());
 }
 

@@ -35,6 +35,7 @@
 #include "model/CPour.h"
 #include "resources/CommandIds.h"
 #include "tests/editor/DemoWindowTest.h"
+#include "tests/support/FocusKeys.h"
 #include "tests/support/PdfPages.h"
 
 namespace fs = std::filesystem;
@@ -201,7 +202,7 @@ protected:
                 if (pages != nullptr)
                     *pages = PreviewPages(*dialog, zoom);
             }
-            QTest::keyClick(modal, Qt::Key_Escape);
+            focus_keys::Press(Qt::Key_Escape);
         });
         QAction* preview = Item(ID_FILE_PRINT_PREVIEW);
         EXPECT_NE(preview, nullptr);
@@ -240,7 +241,7 @@ TEST_F(CPrintPreviewTest, APreviewPageIsThePdfPage)
     WhenModal([&previewed](QWidget* modal) {
         if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal))
             previewed = PreviewPages(*dialog);
-        QTest::keyClick(modal, Qt::Key_Escape);
+        focus_keys::Press(Qt::Key_Escape);
     });
     qtDialogs.Preview(setup, printout);
     EXPECT_FALSE(fs::exists(setup.pdfPath)) << "a preview writes no file";
@@ -328,7 +329,7 @@ TEST_F(CPrintPreviewTest, PrintGoesThroughTheDialogs)
     jobs.SetCurrent(1);
     const fs::path pdf = sandbox.root / "printed.pdf";
     services.printDialogs.QueuePrint([](CPrintSetup&, CPrintRange&) { return false; });
-    QTest::keyClick(&frame->GetMdiArea(), Qt::Key_P, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(services.printDialogs.printsShown.size(), 1u);
     EXPECT_EQ(services.printDialogs.printsShown[0].setup.paperWidthMm, 148.0);
     EXPECT_EQ(services.printDialogs.printsShown[0].range.last, jobs.GetJob(0)->GetItemCount());
@@ -341,7 +342,7 @@ TEST_F(CPrintPreviewTest, PrintGoesThroughTheDialogs)
         range.to = 3;
         return true;
     });
-    QTest::keyClick(&frame->GetMdiArea(), Qt::Key_P, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(CountPdfPages(pdf), 2);
     EXPECT_EQ(jobs.GetCurrent(), 0);
     EXPECT_TRUE(services.messages.Shown().empty());
@@ -350,7 +351,7 @@ TEST_F(CPrintPreviewTest, PrintGoesThroughTheDialogs)
         setup.pdfPath = (sandbox.root / "no such folder" / "printed.pdf").string();
         return true;
     });
-    QTest::keyClick(&frame->GetMdiArea(), Qt::Key_P, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(services.messages.ShownTexts(),
               std::vector<std::string>{"The output job could not be printed."});
 }

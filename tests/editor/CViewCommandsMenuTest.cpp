@@ -60,6 +60,7 @@
 #include "tests/framework/qt/QtApplicationTest.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/CFakeServices.h"
+#include "tests/support/FocusKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -326,7 +327,7 @@ TEST_F(CViewCommandsMenuTest, NewPlaneGoesOnTheLayerTheToolbarShows)
     const int32_t planes = document->Design().GetPlaneCount();
     const QPoint middle(Client()->width() / 2, Client()->height() / 2);
     ASSERT_TRUE(Run(ID_PLANES_NEW_PLANE));
-    WhenModal([](QWidget* borderSize) { QTest::keyClick(borderSize, Qt::Key_Escape); });
+    WhenModal([](QWidget*) { focus_keys::Press(Qt::Key_Escape); });
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, middle);
     EXPECT_EQ(document->Design().GetPlaneCount(), planes) << "Esc makes no plane";
     EXPECT_TRUE(document->Session().IsMode(ID_PLANES_NEW_PLANE));
@@ -356,7 +357,7 @@ TEST_F(CViewCommandsMenuTest, NewPlaneGoesOnTheLayerTheToolbarShows)
     ASSERT_TRUE(Run(ID_VIEW_SELECT_LAYERSET));
     ASSERT_EQ(document->Design().GetCurrentLayerSet()->GetDisplayName(), "Copper on Top");
     Client()->setFocus();
-    QTest::keyClick(Client(), Qt::Key_A, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_A, Qt::ControlModifier);
     ASSERT_TRUE(document->Design().GetPlane(planes).IsSelected());
     QApplication::processEvents();
     const QImage image = Client()->grab().toImage();

@@ -82,6 +82,7 @@
 #include "tests/support/CFakeServices.h"
 #include "tests/support/CRecordingDC.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/FocusKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -288,7 +289,7 @@ TEST_F(NewUserWalkTest, FromTheShippedTemplateAndLibraryToABoard)
     CLeftPane* pane = Child().GetLeftPane();
     ASSERT_TRUE(pane->isVisible());
     MoveMouse(PixelOf(doc->Design().GetBoardWidth() / 2, doc->Design().GetBoardHeight() / 2));
-    QTest::keyClick(view, Qt::Key_M);
+    focus_keys::Press(Qt::Key_M);
     ASSERT_TRUE(doc->Session().IsMode(ID_COMPONENTS_MOVE_ROTATE));
     const CSize snap = doc->Design().GetGridSettings().GetCurrentSnap();
     for (const auto& [reference, at] :
@@ -302,7 +303,7 @@ TEST_F(NewUserWalkTest, FromTheShippedTemplateAndLibraryToABoard)
         const CPoint cursor = doc->Session().GetCursor();
         EXPECT_LE(std::abs(cursor.x - at.x), doc->View().GetScale() + snap.cx) << reference;
         EXPECT_LE(std::abs(cursor.y - at.y), doc->View().GetScale() + snap.cy) << reference;
-        QTest::keyClick(view, Qt::Key_Return);
+        focus_keys::Press(Qt::Key_Return);
         EXPECT_EQ(components.GetPosition(part), cursor) << reference;
     }
     Pick(ID_EDIT_SELECT_MODE);
@@ -782,13 +783,13 @@ TEST_F(NewUserWalkTest, TheComponentToolsSayWhatTheyCannotDo)
     view->setFocus();
 
     // F2 in Replace Pads: a quarter turn each time, round to 0.
-    QTest::keyClick(view, Qt::Key_1);
+    focus_keys::Press(Qt::Key_1);
     Pick(ID_COMPONENTS_REPLACE_PADS);
     CTrackTool& pads = doc->Design().GetNets().GetTrackTool();
     pads.SetPadAngle(270000);
-    QTest::keyClick(view, Qt::Key_F2);
+    focus_keys::Press(Qt::Key_F2);
     EXPECT_EQ(pads.GetPadAngle(), 0);
-    QTest::keyClick(view, Qt::Key_F2);
+    focus_keys::Press(Qt::Key_F2);
     EXPECT_EQ(pads.GetPadAngle(), 90000);
 
     // A pad replaced is a step to undo; the same pad again changes nothing and makes none.
@@ -901,14 +902,14 @@ TEST_F(NewUserWalkTest, TheSampleOpensAsItWasStored)
     EXPECT_EQ(dashed(opened), doc->Design().GetPlaneCount());
     BoardView()->UpdateStatusLine();
     EXPECT_NE(frame->GetPaneText(0).find(stale), std::string::npos) << frame->GetPaneText(0);
-    QTest::keyClick(view, Qt::Key(Qt::Key_0 + workLayer));
+    focus_keys::Press(Qt::Key(Qt::Key_0 + workLayer));
     EXPECT_EQ(doc->Session().GetWorkLayer(), workLayer);
     EXPECT_EQ(picture(), opened);
     EXPECT_FALSE(doc->IsModified());
     // Another layer and the work layer again: the work layer on top, as it was opened.
     const int32_t other = workLayer == LAYER_TOP ? LAYER_BOTTOM : LAYER_TOP;
-    QTest::keyClick(view, Qt::Key(Qt::Key_0 + other));
-    QTest::keyClick(view, Qt::Key(Qt::Key_0 + workLayer));
+    focus_keys::Press(Qt::Key(Qt::Key_0 + other));
+    focus_keys::Press(Qt::Key(Qt::Key_0 + workLayer));
     EXPECT_EQ(picture(), opened);
     Pick(ID_TOOLS_DRC_TEST_ALL);
     EXPECT_EQ(listed(), doc->Design().GetPlaneCount());
@@ -917,7 +918,7 @@ TEST_F(NewUserWalkTest, TheSampleOpensAsItWasStored)
     Pick(ID_PLANES_REFILL_ALL);
     EXPECT_EQ(doc->Design().FindStalePlane(), nullptr);
     EXPECT_EQ(dashed(picture()), 0);
-    QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
+    focus_keys::Press(Qt::Key_1, Qt::ControlModifier);
     ASSERT_EQ(doc->Session().GetWorkLayer(), LAYER_SILK_TOP);
     Pick(ID_BOARD_PLACE_TEXT);
     WhenModal([](QWidget* dialog) { dialog_test::Click(dialog, CWevraDialog::idOk); });
