@@ -161,10 +161,12 @@ void CNetReader::ReadCalayNets()
             const size_t blank = line.find_first_of(" \t");
             const std::string_view name =
                 std::string_view(line).substr(1, blank == std::string::npos ? blank : blank - 1);
-            // Pins run into the name ("/GND,R1(1)") would be lost with it; a bus name "D(0)"
-            // has no comma in it.
-            if (name.find(',') != std::string_view::npos &&
-                name.find_first_of("()") != std::string_view::npos) {
+            // Pins run into the name ("/GND,R1(1)", "/D(0)R1(1)") would be lost with it; a bus
+            // name "D(0)" has one bracket and no comma.
+            const size_t open = name.find('(');
+            if (open != std::string_view::npos &&
+                (name.find(',') != std::string_view::npos ||
+                 name.find('(', open + 1) != std::string_view::npos)) {
                 RefuseHeader("a net name holds a bracket: " + VisibleText(TrimView(raw)));
                 continue;
             }

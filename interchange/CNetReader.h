@@ -40,7 +40,7 @@ public:
 // trailing blanks mean nothing. A line of nets and pins holding control bytes, or a name longer
 // than any name can be, is refused; a line of names is read whatever its length. So is what
 // would lose a net or a pin unseen: a pin that is no number or comes before the first header, a
-// Calay name holding pins run into it by a comma, a MultiSim header of more than a name, a
+// Calay name holding pins run into it, a MultiSim header of more than a name, a
 // Mentor line that is neither a net line nor a "#" comment, a block dialect's line outside the
 // blocks.
 class CNetReader {

@@ -1360,6 +1360,8 @@ TEST_F(CMainFrameTest, NetlistLoadBoundsNamesNotLinesAndRefusesNamesThatBecomeOn
          "line 1 of $N: net 0 would become net NET00000, which line 2 names too", ""},
         {false, "/GND,R1(1),R2(1)\n/VCC R1(2)\n", parts,
          "line 1 of $N: a net name holds a bracket: /GND,R1(1),R2(1)", ""},
+        {false, "/D(0)R1(1) R2(1)\n", parts, "line 1 of $N: a net name holds a bracket: /D(0)R1(1)",
+         ""},
         {false, "R1(1)\n/GND R2(1)\n", parts,
          "line 1 of $N: a pin before the first net header: R1(1)", ""},
         {false, "multiSIM\r\nR1-1,\r\n*GND\r\nR2-1,\r\n", multiSimParts,
