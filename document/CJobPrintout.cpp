@@ -86,8 +86,10 @@ void CJobPrintout::OnEndPrinting()
     m_windows.RedrawBoardViews();
 }
 
-void CJobPrintout::ReportFailure()
+void CJobPrintout::ReportFailure(const std::string& why)
 {
-    CServices::Messages().MessageBox(CResString::Load(IDS_JOB_NOT_PRINTED),
-                                     CResString::Load(IDS_ERROR), MB_OK, MB_ICONERROR);
+    std::string text = CResString::Load(IDS_JOB_NOT_PRINTED);
+    if (!why.empty())
+        text += "\n\n" + CResString::LoadWithFile(IDS_PRINT_FILE_NOT_WRITTEN, why);
+    CServices::Messages().MessageBox(text, CResString::Load(IDS_ERROR), MB_OK, MB_ICONERROR);
 }

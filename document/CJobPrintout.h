@@ -30,7 +30,7 @@ public:
     // The job that prints becomes the current one.
     void OnBeginPrinting() override;
     void OnEndPrinting() override;
-    void ReportFailure() override;
+    void ReportFailure(const std::string& why) override;
 
     // The job that prints, -1 before Prepare found one.
     int32_t GetJob() const { return m_job; }

@@ -42,8 +42,10 @@ bool CPlacingInfoPrintout::PaintPage(CPrintJob& job, int32_t page)
     return true;
 }
 
-void CPlacingInfoPrintout::ReportFailure()
+void CPlacingInfoPrintout::ReportFailure(const std::string& why)
 {
-    CServices::Messages().MessageBox(CResString::Load(IDS_LIST_NOT_PRINTED),
-                                     CResString::Load(IDS_ERROR), MB_OK, MB_ICONERROR);
+    std::string text = CResString::Load(IDS_LIST_NOT_PRINTED);
+    if (!why.empty())
+        text += "\n\n" + CResString::LoadWithFile(IDS_PRINT_FILE_NOT_WRITTEN, why);
+    CServices::Messages().MessageBox(text, CResString::Load(IDS_ERROR), MB_OK, MB_ICONERROR);
 }

@@ -20,7 +20,7 @@ public:
     bool Prepare(CPrintSetup& setup) override;
     int32_t GetPageCount() const override;
     bool PaintPage(CPrintJob& job, int32_t page) override;
-    void ReportFailure() override;
+    void ReportFailure(const std::string& why) override;
 
 private:
     const CDesign& m_design;

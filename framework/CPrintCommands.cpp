@@ -39,16 +39,22 @@ bool CPrintCommands::Print(CPrintout& printout, bool ask)
     }
 
     printout.OnBeginPrinting();
-    std::unique_ptr<CPrintJob> job = CServices::Printers().StartJob(setup);
+    std::string failure;
+    std::unique_ptr<CPrintJob> job = CServices::Printers().StartJob(setup, failure);
     bool printed = job != nullptr;
     if (printed) {
         printed = PaintPages(printout, *job, range.from, range.to);
-        // A job that failed still ends, so that the printer lets go of it.
-        printed = job->End() && printed;
+        // A job that failed still ends, so that the printer lets go of it, but its file keeps
+        // what it held.
+        if (printed)
+            printed = job->End();
+        else
+            job->Abandon();
+        failure = job->GetFailure();
     }
     printout.OnEndPrinting();
     if (!printed)
-        printout.ReportFailure();
+        printout.ReportFailure(failure);
     return printed;
 }
 

@@ -54,4 +54,9 @@ public:
     // Closes the last page and hands the job to the printer or the file; false when that
     // failed. A job destroyed without End ends itself.
     virtual bool End() = 0;
+    // Ends a job whose pages could not all be painted: a file keeps what it held before.
+    virtual void Abandon() { End(); }
+    // Why the job's file was not written: "<file> (<reason>)"; empty when the device gave no
+    // reason.
+    virtual std::string GetFailure() const { return {}; }
 };

@@ -2,7 +2,7 @@
 
 CPrinterService::~CPrinterService() = default;
 
-std::unique_ptr<CPrintJob> CPrinterService::StartJob(const CPrintSetup&)
+std::unique_ptr<CPrintJob> CPrinterService::StartJob(const CPrintSetup&, std::string&)
 {
     return nullptr;
 }

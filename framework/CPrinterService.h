@@ -14,6 +14,7 @@ public:
     virtual std::string DefaultPrinterName() const = 0;
     virtual bool CanOpenPrinter(const std::string& name) const = 0;
     // Starts a job with its first page open; nullptr when the printer cannot be opened or the
-    // file not written (and always where there are no printers).
-    virtual std::unique_ptr<CPrintJob> StartJob(const CPrintSetup& setup);
+    // file not written (and always where there are no printers), with why in `failure` when
+    // known, as CPrintJob::GetFailure gives it.
+    virtual std::unique_ptr<CPrintJob> StartJob(const CPrintSetup& setup, std::string& failure);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CPrintJob;
 struct CPrintSetup;
@@ -23,6 +24,7 @@ public:
     // Around a print the user has agreed to (not a preview).
     virtual void OnBeginPrinting() {}
     virtual void OnEndPrinting() {}
-    // Tells the user that the pages could not be printed.
-    virtual void ReportFailure() = 0;
+    // Tells the user that the pages could not be printed, and `why` when it is not empty (as
+    // CPrintJob::GetFailure gives it).
+    virtual void ReportFailure(const std::string& why) = 0;
 };

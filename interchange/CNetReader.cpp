@@ -161,8 +161,12 @@ void CNetReader::ReadCalayNets()
             const size_t blank = line.find_first_of(" \t");
             const std::string_view name =
                 std::string_view(line).substr(1, blank == std::string::npos ? blank : blank - 1);
-            // Pins run into the name ("/GND,R1(1)") would be lost with it.
-            if (name.find_first_of("()") != std::string_view::npos) {
+            // Pins run into the name ("/GND,R1(1)", "/D(0)R1(1)") would be lost with it; a bus
+            // name "D(0)" has one bracket and no comma.
+            const size_t open = name.find('(');
+            if (open != std::string_view::npos &&
+                (name.find(',') != std::string_view::npos ||
+                 name.find('(', open + 1) != std::string_view::npos)) {
                 RefuseHeader("a net name holds a bracket: " + VisibleText(TrimView(raw)));
                 continue;
             }
@@ -266,6 +270,10 @@ void CNetReader::ReadMultiSimNets()
 
 void CNetReader::BlockPin(std::string_view token)
 {
+    // A Protel pin line goes on with the part's own pin and the pin's electrical type
+    // ("U2-2 LM317-2 PASSIVE"): the pin is its first word.
+    if (m_format == NETLIST_PROTEL)
+        token = token.substr(0, token.find_first_of(" \t"));
     size_t separator = token.find('-');
     if (separator == std::string_view::npos)
         separator = token.find(',');

@@ -34,13 +34,15 @@ public:
 //   Mentor:     "NET 'NAME' R-P R-P", a line per group of pins, in any case.
 //   MultiSim:   "*NAME" lines, then pin lines "R-P,R-P,", in any case.
 //   Protel 2.0, Tango: blocks "(" NAME, one "R-P" per line, ")"; the component blocks in "[" "]"
-//               are passed over; Tango also separates reference and pin by ",".
+//               are passed over; a Protel pin line's words after the first (the part's pin
+//               and its type) too; Tango also separates reference and pin by ",".
 // References and the names of the first three dialects come in upper case; blank lines and
 // trailing blanks mean nothing. A line of nets and pins holding control bytes, or a name longer
 // than any name can be, is refused; a line of names is read whatever its length. So is what
 // would lose a net or a pin unseen: a pin that is no number or comes before the first header, a
-// Calay name holding a bracket, a MultiSim header of more than a name, a Mentor line that is
-// neither a net line nor a "#" comment, a block dialect's line outside the blocks.
+// Calay name holding pins run into it, a MultiSim header of more than a name, a
+// Mentor line that is neither a net line nor a "#" comment, a block dialect's line outside the
+// blocks.
 class CNetReader {
 public:
     static constexpr char reservedNetName[] = "0";

@@ -32,7 +32,12 @@ std::string FileText(const std::filesystem::path& path)
 // The lines a net reader refuses, with why, and the net the reserved name "0" is renamed into.
 class CRefusedLinesSink : public CNetReaderSink {
 public:
-    explicit CRefusedLinesSink(std::map<int32_t, std::string>& refused) : m_refused(refused) {}
+    // `namedPins`: whether to keep every pin the file names, which only a design holding a net
+    // of the new name needs.
+    CRefusedLinesSink(std::map<int32_t, std::string>& refused, bool namedPins)
+        : m_refused(refused), m_keepNamedPins(namedPins)
+    {
+    }
 
     void OnNet(const std::string& name, int32_t line) override
     {
@@ -43,8 +48,13 @@ public:
     }
     void OnPin(const std::string& reference, const std::string& pin, int32_t /*line*/) override
     {
+        if (!m_inReserved && !m_keepNamedPins)
+            return;
+        std::string name = reference + "-" + std::to_string(ParsePinNumber(pin));
         if (m_inReserved)
-            m_reservedPins.insert(reference + "-" + std::to_string(ParsePinNumber(pin)));
+            m_reservedPins.insert(name);
+        if (m_keepNamedPins)
+            m_namedPins.insert(std::move(name));
     }
     void OnUnreadable(int32_t /*line*/, const std::string& /*text*/) override {}
     void OnRefusedLine(int32_t line, const std::string& why) override
@@ -63,6 +73,8 @@ public:
     int32_t ReplacementLine() const { return m_replacementLine; }
     // The pins "REF-N" the file puts into net "0".
     const std::set<std::string>& ReservedPins() const { return m_reservedPins; }
+    // The pins "REF-N" the file puts into any net (when kept).
+    const std::set<std::string>& NamedPins() const { return m_namedPins; }
 
 private:
     std::map<int32_t, std::string>& m_refused;
@@ -71,11 +83,15 @@ private:
     int32_t m_reservedLine = 0;
     int32_t m_replacementLine = 0;
     std::set<std::string> m_reservedPins;
+    bool m_keepNamedPins = false;
+    std::set<std::string> m_namedPins;
 };
 
 // Why the net "0" of the file cannot take its new name ("" when it can): the file names a net
-// so itself, or the design has a net so named that holds none of the pins of "0" (a net of its
-// own, not the one an earlier load of the file made).
+// so itself, or the design has a net so named that holds none of the pins of "0" and a pad the
+// file names nowhere (a net of its own, not the one an earlier load of the file made, whose
+// copper would stay with that pad). A pad the file moves to another net joins nothing: the
+// load gives each pad the net the file names.
 std::string ReservedNetMerge(const CRefusedLinesSink& sink, const CComponentArray& components,
                              const CNetArray& nets)
 {
@@ -97,7 +113,7 @@ std::string ReservedNetMerge(const CRefusedLinesSink& sink, const CComponentArra
                 ToUpperAscii(components.GetReference(i)) + "-" + std::to_string(pad + 1);
             if (sink.ReservedPins().contains(name))
                 return std::string();
-            if (other.empty())
+            if (other.empty() && !sink.NamedPins().contains(name))
                 other = name;
         }
     }
@@ -337,7 +353,8 @@ bool CNetlistImport::CheckRunFiles(const std::filesystem::path& path)
         Findings& found = files.emplace_back();
         found.file = file;
         if (file == netPath) {
-            CRefusedLinesSink sink(found.refused);
+            CRefusedLinesSink sink(found.refused, m_document->GetNets().FindNet(
+                                                      CNetReader::reservedNetReplacement) > 0);
             CNetReader(m_format, lines, sink).Read();
             lines.Rewind();
             if (sink.ReservedLine() > 0) {

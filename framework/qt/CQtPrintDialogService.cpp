@@ -61,7 +61,7 @@ void CQtPrintDialogService::Preview(const CPrintSetup& setup, CPrintout& printou
             if (painted)
                 painted = CPrintCommands::PaintPages(printout, job, 1, printout.GetPageCount());
             if (!job.End() || !painted)
-                printout.ReportFailure();
+                printout.ReportFailure(job.GetFailure());
         });
     dialog.exec();
 }

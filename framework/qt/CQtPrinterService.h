@@ -8,5 +8,5 @@ public:
     std::string DefaultPrinterName() const override;
     bool CanOpenPrinter(const std::string& name) const override;
     // PDF files are written at CQtPrinterSetup::pdfResolution.
-    std::unique_ptr<CPrintJob> StartJob(const CPrintSetup& setup) override;
+    std::unique_ptr<CPrintJob> StartJob(const CPrintSetup& setup, std::string& failure) override;
 };

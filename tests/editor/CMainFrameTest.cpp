@@ -973,6 +973,130 @@ std::string TangoNetlist(CWevraDoc& doc)
     return text;
 }
 
+// Parts and nets, as a schematic lists them.
+struct SchematicPart {
+    std::string reference, shape, type;
+};
+struct SchematicNet {
+    std::string name;
+    std::vector<std::pair<std::string, int32_t>> pins;
+};
+struct Schematic {
+    std::vector<SchematicPart> parts;
+    std::vector<SchematicNet> nets;
+};
+
+Schematic SchematicOf(CWevraDoc& doc)
+{
+    Schematic schematic;
+    const CComponentArray& components = doc.Design().GetComponents();
+    const CNetArray& nets = doc.Design().GetNets();
+    schematic.nets.resize(size_t(std::max(nets.GetCount(), 1)) - 1);
+    for (int32_t i = 0; i < components.GetCount(); ++i) {
+        schematic.parts.push_back(
+            {components.GetReference(i), components.GetShapeName(i), components.GetType(i)});
+        const std::vector<uint16_t>& pads = components.GetComponent(i)->GetPadNets();
+        for (size_t pad = 0; pad < pads.size(); ++pad) {
+            if (pads[pad] > 0)
+                schematic.nets[pads[pad] - 1u].pins.emplace_back(components.GetReference(i),
+                                                                 int32_t(pad + 1));
+        }
+    }
+    for (int32_t net = 1; net < nets.GetCount(); ++net)
+        schematic.nets[size_t(net) - 1].name = nets.GetNetName(net);
+    std::erase_if(schematic.nets, [](const SchematicNet& net) { return net.pins.empty(); });
+    return schematic;
+}
+
+std::string Column(const std::string& text)
+{
+    return text + std::string(text.size() < 20 ? 20 - text.size() : 1, ' ');
+}
+
+// The net file and the component list (the block dialects' is the net file) as schematic tools
+// of the dialect write them: comments where the dialect has them, blank lines, pins indented
+// or spread over several lines, Protel pins with the part's pin and the pin's type; each line
+// ended by `end`.
+std::pair<std::string, std::string> SchematicNetlist(const Schematic& schematic,
+                                                     NetlistFormat dialect, const std::string& end)
+{
+    std::string net, list;
+    const auto typeOf = [&schematic](const std::string& reference) {
+        for (const SchematicPart& part : schematic.parts)
+            if (part.reference == reference)
+                return part.type;
+        return std::string();
+    };
+    switch (dialect) {
+    case NETLIST_CALAY:
+        for (const SchematicPart& part : schematic.parts)
+            list += Column(part.type) + Column(part.reference) + part.shape + "\n";
+        for (const SchematicNet& n : schematic.nets) {
+            net += "/" + n.name + "\t";
+            for (size_t k = 0; k < n.pins.size(); ++k)
+                net += (k == 0       ? ""
+                        : k % 3 == 0 ? ",\n        "
+                                     : " ") +
+                       n.pins[k].first + "(" + std::to_string(n.pins[k].second) + ")";
+            net += ";\n";
+        }
+        break;
+    case NETLIST_MENTOR:
+        list = "# Component list\n\n";
+        for (const SchematicPart& part : schematic.parts)
+            list += Column(part.reference) + "PART " + Column(part.type) + part.shape + "\n";
+        net = "# Netlist\n# nets by name\n\n";
+        for (const SchematicNet& n : schematic.nets) {
+            for (size_t k = 0; k < n.pins.size(); ++k)
+                net += (k % 4 == 0 ? std::string(k == 0 ? "" : "\n") + "NET '" + n.name + "'"
+                                   : std::string()) +
+                       " " + n.pins[k].first + "-" + std::to_string(n.pins[k].second);
+            net += "\n";
+        }
+        break;
+    case NETLIST_MULTISIM:
+        for (const SchematicPart& part : schematic.parts)
+            list += part.reference + "," + part.type + "," + part.shape + ",;\n";
+        net = "multiSIM netlist\n\n";
+        for (const SchematicNet& n : schematic.nets) {
+            net += "*" + n.name + "\n";
+            for (size_t k = 0; k < n.pins.size(); ++k)
+                net += (k % 3 == 0 ? "  " : " ") + n.pins[k].first + "-" +
+                       std::to_string(n.pins[k].second) + "," +
+                       (k % 3 == 2 || k + 1 == n.pins.size() ? "\n" : "");
+        }
+        break;
+    case NETLIST_PROTEL:
+        net = "PROTEL NETLIST 2.0\n";
+        for (const SchematicPart& part : schematic.parts)
+            net += "[\nDESIGNATOR\n" + part.reference + "\nFOOTPRINT\n" + part.shape +
+                   "\nPARTTYPE\n" + part.type +
+                   "\nDESCRIPTION\n\nPart Field 1\n*\nPart Field 2\n*\nLIBRARYFIELD1\n\n]\n";
+        for (const SchematicNet& n : schematic.nets) {
+            net += "(\n" + n.name + "\n";
+            for (const auto& [reference, pin] : n.pins)
+                net += reference + "-" + std::to_string(pin) + " " + typeOf(reference) + "-" +
+                       std::to_string(pin) + (pin % 2 == 0 ? " PASSIVE\n" : " OPEN COLLECTOR\n");
+            net += ")\n";
+        }
+        break;
+    default:
+        for (const SchematicPart& part : schematic.parts)
+            net += "[\n" + part.reference + "\n" + part.shape + "\n" + part.type + "\n\n\n\n]\n";
+        for (const SchematicNet& n : schematic.nets) {
+            net += "\n(\n" + n.name + "\n";
+            for (const auto& [reference, pin] : n.pins)
+                net += "  " + reference + "-" + std::to_string(pin) + "\n";
+            net += ")\n";
+        }
+        break;
+    }
+    for (std::string* text : {&net, &list})
+        for (size_t at = 0; (at = text->find('\n', at)) != std::string::npos; at += end.size())
+            text->replace(at, 1, end);
+    return {net, list};
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
     const size_t at = text.find(from);
@@ -1148,6 +1272,10 @@ TEST_F(CMainFrameTest, NetlistLoadBoundsNamesNotLinesAndRefusesNamesThatBecomeOn
         // A part of the one message shown ($N, $L: the files' paths); "" for a load without a
         // word, which gives a new design's pad its net and leaves the sample as it is.
         std::string told, padNet;
+        // When given, a new design's pads that have a net are exactly these.
+        std::vector<std::string> pads = {};
+        // A netlist loaded onto the new design first, of the same component list.
+        std::string earlier = {};
     };
     const std::string tangoParts = "[\r\nR1\r\n0805\r\n10K\r\n]\r\n[\r\nR2\r\n0805\r\n4k7\r\n]\r\n";
     const std::string multiSimParts = "R1,10K,0805,;\r\nR2,4k7,0805,;\r\n";
@@ -1233,11 +1361,61 @@ TEST_F(CMainFrameTest, NetlistLoadBoundsNamesNotLinesAndRefusesNamesThatBecomeOn
          "line 1 of $N: net 0 would become net NET00000, which line 2 names too", ""},
         {false, "/GND,R1(1),R2(1)\n/VCC R1(2)\n", parts,
          "line 1 of $N: a net name holds a bracket: /GND,R1(1),R2(1)", ""},
+        {false, "/D(0)R1(1) R2(1)\n", parts, "line 1 of $N: a net name holds a bracket: /D(0)R1(1)",
+         ""},
         {false, "R1(1)\n/GND R2(1)\n", parts,
          "line 1 of $N: a pin before the first net header: R1(1)", ""},
         {false, "multiSIM\r\nR1-1,\r\n*GND\r\nR2-1,\r\n", multiSimParts,
          "line 2 of $N: a pin before the first net header: R1-1,", ""},
     };
+    // What schematic tools of each dialect write, with either line end: the sample's own nets
+    // leave it as it is, bus and hierarchical names reach a new design's pads. A Protel pin
+    // line's first word is the pin, its further words the part's pin and the pin's type; the
+    // bracket of a Calay bus name ends at its blank.
+    const Schematic ours = SchematicOf(sample);
+    const Schematic theirs{{{"R1", "0805", "10K"}, {"R2", "0805", "4k7"}, {"U2", "0805", "LM317"}},
+                           {{"D(0)", {{"R1", 1}, {"U2", 2}}},
+                            {"CPU/ADDR[1]", {{"R1", 2}}},
+                            {"N$12", {{"R2", 1}}},
+                            {"GND", {{"R2", 2}, {"U2", 1}}}}};
+    for (const NetlistFormat dialect :
+         {NETLIST_CALAY, NETLIST_MENTOR, NETLIST_MULTISIM, NETLIST_PROTEL, NETLIST_TANGO}) {
+        for (const std::string end : {"\r\n", "\n"}) {
+            // The sample's rows come first, before the new design is opened.
+            const auto [sampleNet, sampleList] = SchematicNetlist(ours, dialect, end);
+            cases.insert(cases.begin(), Case{true, sampleNet, sampleList, "", ""});
+            const auto [net, list] = SchematicNetlist(theirs, dialect, end);
+            cases.push_back({false,
+                             net,
+                             list,
+                             "",
+                             "",
+                             {"R1-1 D(0)", "R1-2 CPU/ADDR[1]", "R2-1 N$12", "R2-2 GND", "U2-1 GND",
+                              "U2-2 D(0)"}});
+        }
+    }
+    // Net "0" of an engineering change keeps one pin and moves its four others to GND: nothing
+    // joins. Dropping a pin of the design's NET00000 that the file names nowhere is refused.
+    cases.push_back({false,
+                     "/0 R2(2)\n/GND R1(1) R1(2) R2(1) R3(1) R3(2)\n",
+                     parts,
+                     "",
+                     "",
+                     {"R1-1 GND", "R1-2 GND", "R2-1 GND", "R2-2 NET00000", "R3-1 GND", "R3-2 GND"},
+                     "/0 R1(1) R1(2) R2(1) R3(1)\n/GND R3(2)\n"});
+    cases.push_back({false,
+                     "/0 R2(2)\n/GND R1(1) R1(2) R3(1) R3(2)\n",
+                     parts,
+                     "net 0 would become net NET00000, a net of the design that holds other pads "
+                     "(R2-1)",
+                     "",
+                     {},
+                     "/0 R1(1) R1(2) R2(1) R3(1)\n/GND R3(2)\n"});
+    // The pin word of a Protel line is still a number.
+    cases.push_back({false,
+                     Replaced(SchematicNetlist(theirs, NETLIST_PROTEL, "\n").first, "U2-2 LM317-2",
+                              "U2-2A LM317-2"),
+                     "", "the pin of U2 is no number: 2A", ""});
     // A name of each kind at the bound and one byte over, in each dialect that reads it.
     enum Kind { reference, type, shape, pin };
     for (const NetlistFormat dialect :
@@ -1301,12 +1479,24 @@ TEST_F(CMainFrameTest, NetlistLoadBoundsNamesNotLinesAndRefusesNamesThatBecomeOn
         const fs::path net = folder / ("case" + std::to_string(c) + ".NET");
         const fs::path list = folder / ("case" + std::to_string(c) + ".CMP");
         const fs::path placements = folder / ("case" + std::to_string(c) + ".PLC");
-        WriteText(net, row.net);
         WriteText(list, row.list);
         WriteText(placements, row.list);
         frame.UpdateCommandUI();
         QAction* load = FindItem(*frame.menuBar(), {"&Netlist", "&Load..."});
         ASSERT_NE(load, nullptr);
+        const auto loadSaying = [&](const std::string& text, const std::vector<std::string>& said) {
+            WriteText(net, text);
+            services.messages.ClearShown();
+            services.fileDialogs.QueueFile(net.string());
+            load->trigger();
+            // The dialect's own word on a net "0" is no question.
+            std::vector<std::string> shown = services.messages.ShownTexts();
+            std::erase(shown, "Warning! NET 0 is Reserved by Wevra. Changed to NET00000");
+            EXPECT_EQ(shown, said);
+        };
+        if (!row.earlier.empty())
+            loadSaying(row.earlier, {});
+        WriteText(net, row.net);
         if (!row.told.empty()) {
             std::string told = row.told;
             for (const auto& [mark, path] :
@@ -1315,19 +1505,27 @@ TEST_F(CMainFrameTest, NetlistLoadBoundsNamesNotLinesAndRefusesNamesThatBecomeOn
                     told.replace(at, 2, path.string());
             const std::string asked = LoadChangingNothing(*doc, *load, net).text;
             EXPECT_NE(asked.find(told), std::string::npos) << asked;
+            if (!row.earlier.empty()) {
+                ASSERT_TRUE(frame.GetRouter().Execute(ID_EDIT_UNDO));
+            }
+            ASSERT_TRUE(row.routed || doc->Design().GetComponents().GetCount() == 0);
             continue;
         }
-        services.messages.ClearShown();
-        services.fileDialogs.QueueFile(net.string());
-        load->trigger();
-        EXPECT_EQ(services.messages.ShownTexts(), std::vector<std::string>{});
-        const std::vector<std::string> pads = PadNetNames(*doc);
+        loadSaying(row.net, {});
+        std::vector<std::string> pads = PadNetNames(*doc);
         if (row.routed) {
             EXPECT_EQ(pads, routed);
             continue;
         }
-        EXPECT_NE(std::find(pads.begin(), pads.end(), row.padNet), pads.end());
-        ASSERT_TRUE(frame.GetRouter().Execute(ID_EDIT_UNDO));
+        if (row.pads.empty()) {
+            EXPECT_NE(std::find(pads.begin(), pads.end(), row.padNet), pads.end());
+        } else {
+            // Net 0 is no net: a net so named is renamed.
+            std::erase_if(pads, [](const std::string& pad) { return pad.ends_with(" 0"); });
+            EXPECT_EQ(pads, row.pads);
+        }
+        for (int32_t step = row.earlier.empty() ? 1 : 2; step > 0; --step)
+            ASSERT_TRUE(frame.GetRouter().Execute(ID_EDIT_UNDO));
         ASSERT_EQ(doc->Design().GetComponents().GetCount(), 0);
     }
 }

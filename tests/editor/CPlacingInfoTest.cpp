@@ -173,7 +173,8 @@ TEST_F(CPlacingInfoTest, PrintedListFillsItsPages)
 
     CQtPrinterService printers;
     setup.pdfPath = (m_folder / "list.pdf").string();
-    std::unique_ptr<CPrintJob> job = printers.StartJob(setup);
+    std::string failure;
+    std::unique_ptr<CPrintJob> job = printers.StartJob(setup, failure);
     ASSERT_TRUE(job);
     EXPECT_TRUE(CPrintCommands::PaintPages(printout, *job, 1, printout.GetPageCount()));
     EXPECT_TRUE(job->End());

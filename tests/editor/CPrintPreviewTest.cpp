@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 constexpr int pdfDpi = 300;
 
@@ -310,7 +318,7 @@ TEST_F(CPrintPreviewTest, PreviewAndPrintFillThePlanesOfADesignJustOpened)
 
 // Print Setup's choice is where File > Print (Ctrl+P) starts; Cancel prints nothing, OK prints
 // the pages chosen into the PDF file the dialog named, and a file that cannot be written is
-// reported.
+// reported, naming the file and why, with an earlier file of that name as it was.
 TEST_F(CPrintPreviewTest, PrintGoesThroughTheDialogs)
 {
     UseQtPrinters();
@@ -347,13 +355,37 @@ TEST_F(CPrintPreviewTest, PrintGoesThroughTheDialogs)
     EXPECT_EQ(jobs.GetCurrent(), 0);
     EXPECT_TRUE(services.messages.Shown().empty());
 
-    services.printDialogs.QueuePrint([this](CPrintSetup& setup, CPrintRange&) {
-        setup.pdfPath = (sandbox.root / "no such folder" / "printed.pdf").string();
+    // The page is written beside the file first: where that cannot be, the file stays whole.
+    const std::string earlier = ReadBytes(pdf);
+    const fs::path inTheWay = sandbox.root / "printed.pdf.tmp~";
+    fs::create_directories(inTheWay / "kept");
+    const fs::path nowhere = sandbox.root / "no such folder" / "printed.pdf";
+    for (const auto& [file, why] : {std::pair{pdf, "(\"printed.pdf.tmp~\" is in the way"},
+                                    std::pair{nowhere, "(No such file or directory)"}}) {
+        services.messages.ClearShown();
+        services.printDialogs.QueuePrint([&file](CPrintSetup& setup, CPrintRange& range) {
+            setup.pdfPath = file.string();
+            range.from = range.to = 1;
+            return true;
+        });
+        focus_keys::Press(Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(services.messages.ShownTexts().size(), 1u);
+        const std::string told = services.messages.ShownTexts()[0];
+        EXPECT_EQ(told.rfind("The output job could not be printed.", 0), 0u) << told;
+        EXPECT_NE(told.find(file.string() + " " + why), std::string::npos) << told;
+    }
+    EXPECT_EQ(ReadBytes(pdf), earlier);
+    fs::remove_all(inTheWay);
+    services.messages.ClearShown();
+    services.printDialogs.QueuePrint([&pdf](CPrintSetup& setup, CPrintRange& range) {
+        setup.pdfPath = pdf.string();
+        range.from = range.to = 1;
         return true;
     });
     focus_keys::Press(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(services.messages.ShownTexts(),
-              std::vector<std::string>{"The output job could not be printed."});
+    EXPECT_EQ(CountPdfPages(pdf), 1);
+    EXPECT_TRUE(services.messages.Shown().empty());
+    EXPECT_FALSE(fs::exists(inTheWay));
 }
 
 // The preview shows its pages with fewer pixels than the printer has dots, and a viewer of the

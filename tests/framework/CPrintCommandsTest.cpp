@@ -32,7 +32,7 @@ public:
     }
     void OnBeginPrinting() override { ++begun; }
     void OnEndPrinting() override { ++ended; }
-    void ReportFailure() override { ++failures; }
+    void ReportFailure(const std::string& /*why*/) override { ++failures; }
 
     int32_t failingPage = 0;
     int32_t prepared = 0;

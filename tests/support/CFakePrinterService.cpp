@@ -7,7 +7,8 @@ bool CFakePrinterService::CanOpenPrinter(const std::string& name) const
     return std::find(printers.begin(), printers.end(), name) != printers.end();
 }
 
-std::unique_ptr<CPrintJob> CFakePrinterService::StartJob(const CPrintSetup& setup)
+std::unique_ptr<CPrintJob> CFakePrinterService::StartJob(const CPrintSetup& setup,
+                                                         std::string& /*failure*/)
 {
     const std::string& printer = setup.printerName.empty() ? defaultPrinter : setup.printerName;
     if (!setup.pdfPath.empty() || !CanOpenPrinter(printer)) {

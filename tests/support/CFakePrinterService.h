@@ -21,5 +21,5 @@ public:
 
     std::string DefaultPrinterName() const override { return defaultPrinter; }
     bool CanOpenPrinter(const std::string& name) const override;
-    std::unique_ptr<CPrintJob> StartJob(const CPrintSetup& setup) override;
+    std::unique_ptr<CPrintJob> StartJob(const CPrintSetup& setup, std::string& failure) override;
 };
