@@ -271,9 +271,15 @@ void CNetReader::ReadMultiSimNets()
 void CNetReader::BlockPin(std::string_view token)
 {
     // A Protel pin line goes on with the part's own pin and the pin's electrical type
-    // ("U2-2 LM317-2 PASSIVE"): the pin is its first word.
-    if (m_format == NETLIST_PROTEL)
-        token = token.substr(0, token.find_first_of(" \t"));
+    // ("U2-2 LM317-2 PASSIVE", "OPEN COLLECTOR"): the pin is its first word. A line that does not
+    // end in a type, as "U2-2 R1-1" does not, holds more pins than one and is refused below.
+    if (m_format == NETLIST_PROTEL) {
+        const size_t blank = token.find_first_of(" \t");
+        const size_t lastWord = token.find_last_of(" \t");
+        if (blank != std::string_view::npos &&
+            token.find_first_of("0123456789", lastWord) == std::string_view::npos)
+            token = token.substr(0, blank);
+    }
     size_t separator = token.find('-');
     if (separator == std::string_view::npos)
         separator = token.find(',');

@@ -1416,6 +1416,12 @@ TEST_F(CMainFrameTest, NetlistLoadBoundsNamesNotLinesAndRefusesNamesThatBecomeOn
                      Replaced(SchematicNetlist(theirs, NETLIST_PROTEL, "\n").first, "U2-2 LM317-2",
                               "U2-2A LM317-2"),
                      "", "the pin of U2 is no number: 2A", ""});
+    // Words after the pin are passed over only when a pin's type ends them: two pins on one line
+    // are no Protel pin line, and the second would be lost.
+    cases.push_back({false,
+                     Replaced(SchematicNetlist(theirs, NETLIST_PROTEL, "\n").first,
+                              "U2-2 LM317-2 PASSIVE", "U2-2 R1-1"),
+                     "", "the pin of U2 is no number: 2 R1-1", ""});
     // A name of each kind at the bound and one byte over, in each dialect that reads it.
     enum Kind { reference, type, shape, pin };
     for (const NetlistFormat dialect :
