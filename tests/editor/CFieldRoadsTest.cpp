@@ -93,13 +93,20 @@ public:
         services.messages.ClearShown();
         return shown;
     }
+    // OK, and Cancel where the dialog stays open over a value it refused.
+    static void Ok(QWidget* dialog)
+    {
+        Click(dialog, CWevraDialog::idOk);
+        if (dialog->isVisible())
+            Click(dialog, CWevraDialog::idCancel);
+    }
     // Types the texts into the fields of the dialog the command opens, and OK.
     void InDialog(uint32_t command, std::vector<std::pair<int32_t, std::string>> fields)
     {
         WhenDialog([fields](QWidget* dialog) {
             for (const auto& [id, text] : fields)
                 Type(dialog, id, text);
-            Click(dialog, CWevraDialog::idOk);
+            Ok(dialog);
         });
         if (command == ID_PLANES_PROPERTIES)
             document->Planes().SetCurrentPlane(0);
@@ -292,7 +299,7 @@ const std::vector<Road> roads = {
          t.Pick(ID_SETTINGS_SET_GRID_OFFSET);
          T::WhenDialog([s](QWidget* dialog) {
              Type(dialog, CPositionDlg::idXAbsolute, s);
-             Click(dialog, CWevraDialog::idOk);
+             T::Ok(dialog);
          });
          QTest::keyClick(t.view, Qt::Key_X);
      },
@@ -465,6 +472,109 @@ TEST_F(CFieldRoadsTest, TurningAComponentTextKeepsItsAngleInRange)
         EXPECT_EQ(u1.GetTextAngle(CComponent::textReference), c.turned);
         const std::vector<std::string> shown = Reopened();
         EXPECT_TRUE(shown.empty()) << shown[0];
+    }
+}
+
+// Pads > Rotate's angle on the GND net's pads, all selected.
+void RotateGndPads(T& t, S s)
+{
+    CNetArray& nets = t.document->Design().GetNets();
+    nets.SetCurrentNet(nets.FindNet("GND"));
+    t.document->Session().SelectAll(true);
+    T::WhenDialog([s](QWidget* dialog) {
+        Type(dialog, CRotationDlg::idAngle, s);
+        T::Ok(dialog);
+    });
+    ASSERT_TRUE(t.frame->GetRouter().Execute(ID_ROTATE_PAD));
+}
+
+int64_t GndPadRotation(T& t)
+{
+    for (int32_t v = 0; v < t.Gnd().GetVertexCount(); ++v) {
+        if (t.Gnd().GetVertex(v).IsPad())
+            return t.Gnd().GetVertexRotation(v);
+    }
+    return -1;
+}
+
+// Roads whose field the table above leaves out: Input Position's (X) place of the cursor, and
+// Pads > Rotate's angle.
+const std::vector<Road> typedRoads = {
+    {"Cursor", "x", -coordinate, coordinate, "", "", "", "",
+     [](T& t, S s) {
+         T::WhenDialog([s](QWidget* dialog) {
+             Type(dialog, CPositionDlg::idXAbsolute, s);
+             T::Ok(dialog);
+         });
+         QTest::keyClick(t.view, Qt::Key_X);
+     },
+     [](T& t) -> int64_t { return t.document->Session().GetCursor().x; }},
+    {"Pad", "rotation", -turn, turn, "", "", "", "", &RotateGndPads, &GndPadRotation},
+};
+
+// Texts that are no value of the field they are typed into: beyond every range, in another
+// unit than the field shows, two numbers.
+const char* const strangeTexts[] = {"1e12", "-1e12", "2000mil", "2in", "1.5.0", "25mil", "1 2"};
+
+// Every road's field, and the fields of mm designs, given texts the field cannot take as typed:
+// each is refused with one message naming the text, and leaves the value, the modified mark and
+// the saved design as they were. Texts in the field's own unit are read as typed, not rounded
+// first.
+TEST_F(CFieldRoadsTest, EveryFieldRefusesATextThatIsNoValueOfItsOwn)
+{
+    const auto refused = [this](const Road& road, const std::string& text) {
+        SCOPED_TRACE(std::string(road.record) + " " + road.field + " " + text);
+        services.messages.ClearShown();
+        const int64_t before = road.value(*this);
+        const bool modified = document->IsModified();
+        road.enter(*this, text);
+        const std::vector<std::string> shown = services.messages.ShownTexts();
+        ASSERT_EQ(shown.size(), 1U);
+        const bool named = shown[0].find(" " + text + ", ") != std::string::npos ||
+                           shown[0].find(" " + text + " degrees, ") != std::string::npos;
+        EXPECT_TRUE(named) << shown[0];
+        EXPECT_EQ(road.value(*this), before);
+        EXPECT_TRUE(road.places || document->IsModified() == modified);
+        const std::vector<std::string> reopened = Reopened();
+        EXPECT_TRUE(reopened.empty()) << reopened[0];
+    };
+    for (const std::vector<Road>* table : {&roads, &typedRoads}) {
+        for (const Road& road : *table) {
+            for (const char* text : strangeTexts)
+                refused(road, text);
+        }
+    }
+    const auto roadOf = [](const char* field) -> const Road& {
+        for (const Road& road : roads) {
+            if (std::string(road.field) == field)
+                return road;
+        }
+        return roads.front();
+    };
+    document->Design().SetUnit(CLengthText::unitMillimetre);
+    for (const char* field : {"snap x", "board width", "board height", "height"}) {
+        for (const char* text : strangeTexts)
+            refused(roadOf(field), text);
+    }
+    // 0.0015 mm is 15 units, which the grid was rounded to 10 of before it was read; a decimal
+    // comma is the point.
+    const struct {
+        const char* field;
+        const char* typed;
+        int64_t taken;
+    } asTyped[] = {{"snap x", "0.0015", 15},
+                   {"snap x", "0.0001", 1},
+                   {"snap x", " 2.5 MM. ", 25196},
+                   {"board width", "2000 mm", 20157480},
+                   {"board width", "1,5", 15118}};
+    for (const auto& row : asTyped) {
+        SCOPED_TRACE(std::string(row.field) + " " + row.typed);
+        services.messages.ClearShown();
+        roadOf(row.field).enter(*this, row.typed);
+        EXPECT_TRUE(services.messages.ShownTexts().empty()) << services.messages.ShownTexts()[0];
+        EXPECT_EQ(roadOf(row.field).value(*this), row.taken);
+        const std::vector<std::string> reopened = Reopened();
+        EXPECT_TRUE(reopened.empty()) << reopened[0];
     }
 }
 
