@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "dialogs/CBoardSizeDlg.h"
 #include "dialogs/CCompTextDlg.h"
@@ -28,8 +29,10 @@
 #include "dialogs/CSelectPadDlg.h"
 #include "dialogs/CSetGridDlg.h"
 #include "document/CDesignFields.h"
+#include "document/CDesignSettings.h"
 #include "document/CDocumentPlanes.h"
 #include "document/CEditSession.h"
+#include "document/CViewState.h"
 #include "framework/qt/CQtText.h"
 #include "gridctrl/CGridCellArea.h"
 #include "model/CComponent.h"
@@ -70,8 +73,11 @@ protected:
     }
 
 public:
+    using CDemoWindowTest::Client;
     using CDemoWindowTest::document;
+    using CDemoWindowTest::FocusWholeBoard;
     using CDemoWindowTest::frame;
+    using CDemoWindowTest::MoveMouse;
     using CDemoWindowTest::Pick;
     using CDemoWindowTest::view;
     using CDemoWindowTest::WhenDialog;
@@ -208,6 +214,50 @@ public:
         return *stacks.GetPadStack(stacks.GetDefault(PADSTACK_KIND_VIA))->GetPad(LAYER_TOP);
     }
     CGridArr& Grids() { return document->Design().GetGridSettings(); }
+    // A key where the keyboard sends it: to the widget with the focus.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : view, key, modifiers);
+        QApplication::processEvents();
+    }
+    void Wheel(QPoint pixel, int delta, Qt::KeyboardModifiers modifiers)
+    {
+        QWheelEvent wheel(pixel, Client()->mapToGlobal(pixel), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Client(), &wheel);
+        QApplication::processEvents();
+    }
+    // Zoomed out with Ctrl+wheel to the largest scale and scrolled with the wheel, down and
+    // sideways, as far as it goes towards the corner of the coordinates on the `sign` side: the
+    // client pixel returned shows that corner or lies beyond it.
+    QPoint ScrollToCorner(int sign)
+    {
+        const QPoint middle(Client()->width() / 2, Client()->height() / 2);
+        for (int notch = 0; notch < 100 && document->View().GetScale() < CDesignSettings::maxScale;
+             ++notch)
+            Wheel(middle, -120, Qt::ControlModifier);
+        for (const Qt::KeyboardModifiers axis : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int notch = 0; notch < 200; ++notch) {
+                const CPoint before = document->View().GetViewOffset();
+                Wheel(middle, -sign * 120, axis);
+                if (document->View().GetViewOffset() == before)
+                    break;
+            }
+        }
+        return sign < 0 ? QPoint(1, 1) : QPoint(Client()->width() - 2, Client()->height() - 2);
+    }
+    void ClickPixel(QPoint pixel)
+    {
+        MoveMouse(pixel);
+        QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, pixel);
+        QApplication::processEvents();
+    }
+    CComponent& U1()
+    {
+        CComponentArray& components = document->Design().GetComponents();
+        return *components.GetComponent(components.FindByReference("U1"));
+    }
     const CWevraText& LastText() const
     {
         const CTextArray& texts = document->Design().GetTexts();
@@ -575,6 +625,90 @@ TEST_F(CFieldRoadsTest, EveryFieldRefusesATextThatIsNoValueOfItsOwn)
         EXPECT_EQ(roadOf(row.field).value(*this), row.taken);
         const std::vector<std::string> reopened = Reopened();
         EXPECT_TRUE(reopened.empty()) << reopened[0];
+    }
+}
+
+// A road taken at a corner of the coordinates (`sign` -1 the top left, +1 the bottom right),
+// with the view scrolled there at the largest scale and `corner` the client pixel there.
+struct CornerRoad {
+    const char* name;
+    std::function<void(T&, int sign, QPoint corner)> act;
+};
+
+const std::vector<CornerRoad> cornerRoads = {
+    {"wheel", [](T&, int, QPoint) {}},
+    {"click and drag",
+     [](T& t, int, QPoint corner) {
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.MoveMouse(corner);
+         QTest::mousePress(t.Client(), Qt::LeftButton, Qt::NoModifier, corner);
+         const QPoint inward((corner.x() + t.Client()->width() / 2) / 2, corner.y());
+         t.MoveMouse(inward, Qt::LeftButton);
+         QTest::mouseRelease(t.Client(), Qt::LeftButton, Qt::NoModifier, inward);
+         t.ClickPixel(corner);
+         t.Key(Qt::Key_Escape);
+     }},
+    {"cursor keys",
+     [](T& t, int sign, QPoint corner) {
+         t.ClickPixel(corner);
+         for (int press = 0; press < 3; ++press) {
+             t.Key(sign < 0 ? Qt::Key_Home : Qt::Key_PageDown);
+             t.Key(sign < 0 ? Qt::Key_Left : Qt::Key_Right);
+         }
+     }},
+    {"Place Text",
+     [](T& t, int, QPoint corner) {
+         t.Pick(ID_BOARD_PLACE_TEXT);
+         T::WhenDialog([](QWidget* dialog) {
+             Type(dialog, CEditTextDlg::idText, "EDGE");
+             T::Ok(dialog);
+         });
+         t.ClickPixel(corner);
+         t.ClickPixel(corner);
+         t.Key(Qt::Key_Escape);
+         t.Pick(ID_EDIT_SELECT_MODE);
+     }},
+    // A 100 m snap: two key steps from the middle carry the part beyond the coordinates.
+    {"Components Move",
+     [](T& t, int sign, QPoint) {
+         t.FocusWholeBoard();
+         const int32_t current = t.Grids().GetCurrentIndex();
+         const CSize snap = t.Grids().GetSnap(current);
+         const bool snapOn = t.Grids().IsSnapOn(current);
+         t.Grids().SetSnap(current, 1007874015, 1007874015);
+         t.Grids().SetSnapOn(current, true);
+         t.Pick(ID_COMPONENTS_MOVE_ROTATE);
+         t.ClickAt(t.U1().GetPosition());
+         for (int press = 0; press < 2; ++press) {
+             t.Key(sign < 0 ? Qt::Key_Left : Qt::Key_Right);
+             t.Key(sign < 0 ? Qt::Key_Up : Qt::Key_Down);
+         }
+         t.Key(Qt::Key_Return);
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.Grids().SetSnap(current, snap.cx, snap.cy);
+         t.Grids().SetSnapOn(current, snapOn);
+     }},
+};
+
+// Every road that takes a point from the cursor or the view, at both far corners of the
+// coordinates at the largest scale: the cursor stays within them, and the design saved after it
+// opens again without a word (none but what an earlier road left).
+TEST_F(CFieldRoadsTest, WhatARoadMakesAtTheCornersOpensAgainSilently)
+{
+    for (const CornerRoad& road : cornerRoads) {
+        for (const int sign : {-1, 1}) {
+            SCOPED_TRACE(std::string(road.name) + (sign < 0 ? " top left" : " bottom right"));
+            const std::vector<std::string> left = Reopened();
+            const QPoint corner = ScrollToCorner(sign);
+            services.messages.ClearShown();
+            road.act(*this, sign, corner);
+            const CPoint cursor = document->Session().GetCursor();
+            EXPECT_LE(std::abs(int64_t(cursor.x)), coordinate);
+            EXPECT_LE(std::abs(int64_t(cursor.y)), coordinate);
+            EXPECT_EQ(Reopened(), left);
+            Pick(ID_EDIT_SELECT_MODE);
+            document->Session().SelectAll(false);
+        }
     }
 }
 
