@@ -15,6 +15,7 @@
 #include "dialogs/CCompTextDlg.h"
 #include "dialogs/CConfigGrid.h"
 #include "dialogs/CConfigOutput.h"
+#include "dialogs/CCopyArrayDlg.h"
 #include "dialogs/CDesignConfig.h"
 #include "dialogs/CEditTextDlg.h"
 #include "dialogs/CNetFindReplaceDlg.h"
@@ -252,6 +253,16 @@ public:
         MoveMouse(pixel);
         QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, pixel);
         QApplication::processEvents();
+    }
+    // Input Position with the same length typed for x and y.
+    void InputPosition(const std::string& at)
+    {
+        WhenDialog([at](QWidget* dialog) {
+            Type(dialog, CPositionDlg::idXAbsolute, at);
+            Type(dialog, CPositionDlg::idYAbsolute, at);
+            Ok(dialog);
+        });
+        QTest::keyClick(view, Qt::Key_X);
     }
     CComponent& U1()
     {
@@ -633,6 +644,8 @@ TEST_F(CFieldRoadsTest, EveryFieldRefusesATextThatIsNoValueOfItsOwn)
 struct CornerRoad {
     const char* name;
     std::function<void(T&, int sign, QPoint corner)> act;
+    // The selection turned or copied beyond the corner: refused with one message, nothing moved.
+    bool refused = false;
 };
 
 const std::vector<CornerRoad> cornerRoads = {
@@ -688,11 +701,34 @@ const std::vector<CornerRoad> cornerRoads = {
          t.Grids().SetSnap(current, snap.cx, snap.cy);
          t.Grids().SetSnapOn(current, snapOn);
      }},
+    // About a cursor at 106 m, a place Input Position takes.
+    {"Rotate 90",
+     [](T& t, int sign, QPoint) {
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.InputPosition(sign < 0 ? "-4173.2283" : "4173.2283");
+         t.Key(Qt::Key_A, Qt::ControlModifier);
+         t.Pick(ID_EDIT_ROTATE_90);
+     },
+     true},
+    {"Copy Rectangular Array",
+     [](T& t, int, QPoint) {
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.Key(Qt::Key_A, Qt::ControlModifier);
+         T::WhenDialog([](QWidget* dialog) {
+             Type(dialog, CCopyArrayDlg::idColumns, "3");
+             Type(dialog, CCopyArrayDlg::idRows, "1");
+             Type(dialog, CCopyArrayDlg::idXDistance, "3149.6063");
+             T::Ok(dialog);
+         });
+         t.Pick(ID_EDIT_COPY_RECTANGULAR_ARRAY);
+     },
+     true},
 };
 
 // Every road that takes a point from the cursor or the view, at both far corners of the
-// coordinates at the largest scale: the cursor stays within them, and the design saved after it
-// opens again without a word (none but what an earlier road left).
+// coordinates at the largest scale: the design saved after it opens again without a word (none
+// but what an earlier road left), and a turn or copy that would land beyond the corner is
+// refused, naming the range, before anything moves.
 TEST_F(CFieldRoadsTest, WhatARoadMakesAtTheCornersOpensAgainSilently)
 {
     for (const CornerRoad& road : cornerRoads) {
@@ -700,8 +736,18 @@ TEST_F(CFieldRoadsTest, WhatARoadMakesAtTheCornersOpensAgainSilently)
             SCOPED_TRACE(std::string(road.name) + (sign < 0 ? " top left" : " bottom right"));
             const std::vector<std::string> left = Reopened();
             const QPoint corner = ScrollToCorner(sign);
+            const CPoint u1 = U1().GetPosition();
+            const int32_t components = document->Design().GetComponents().GetCount();
             services.messages.ClearShown();
             road.act(*this, sign, corner);
+            const std::vector<std::string> shown = services.messages.ShownTexts();
+            if (road.refused) {
+                EXPECT_EQ(shown.size(), 1U);
+                for (const std::string& text : shown)
+                    EXPECT_NE(text.find(", outside "), std::string::npos) << text;
+                EXPECT_EQ(U1().GetPosition(), u1);
+                EXPECT_EQ(document->Design().GetComponents().GetCount(), components);
+            }
             const CPoint cursor = document->Session().GetCursor();
             EXPECT_LE(std::abs(int64_t(cursor.x)), coordinate);
             EXPECT_LE(std::abs(int64_t(cursor.y)), coordinate);
