@@ -558,8 +558,8 @@ int64_t GndPadRotation(T& t)
     return -1;
 }
 
-// Roads whose field the table above leaves out: Input Position's (X) place of the cursor, and
-// Pads > Rotate's angle.
+// Roads whose field the table above leaves out: Input Position's (X) place of the cursor, Pads >
+// Rotate's angle, a text's rotation and Copy Rectangular Array's distance.
 const std::vector<Road> typedRoads = {
     {"Cursor", "x", -coordinate, coordinate, "", "", "", "",
      [](T& t, S s) {
@@ -571,6 +571,23 @@ const std::vector<Road> typedRoads = {
      },
      [](T& t) -> int64_t { return t.document->Session().GetCursor().x; }},
     {"Pad", "rotation", -turn, turn, "", "", "", "", &RotateGndPads, &GndPadRotation},
+    {"Text", "rotation", -2 * turn, 2 * turn, "", "", "", "",
+     [](T& t, S s) { t.PlaceText(CEditTextDlg::idRotation, s); },
+     [](T& t) -> int64_t { return t.LastText().GetAngle(); }, true},
+    // Two columns of everything: the copies' distance.
+    {"Copy array", "distance x", 1, coordinate, "", "", "", "",
+     [](T& t, S s) {
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.Key(Qt::Key_A, Qt::ControlModifier);
+         T::WhenDialog([s](QWidget* dialog) {
+             Type(dialog, CCopyArrayDlg::idColumns, "2");
+             Type(dialog, CCopyArrayDlg::idRows, "1");
+             Type(dialog, CCopyArrayDlg::idXDistance, s);
+             T::Ok(dialog);
+         });
+         t.Pick(ID_EDIT_COPY_RECTANGULAR_ARRAY);
+     },
+     [](T& t) -> int64_t { return t.document->Design().GetComponents().GetCount(); }},
 };
 
 // Texts that are no value of the field they are typed into: beyond every range, in another
