@@ -1,5 +1,8 @@
 #include "dialogs/CCompSetPositionDlg.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,6 +15,7 @@
 #include "document/CHelpTopics.h"
 #include "framework/Numeric.h"
 #include "framework/qt/CQtText.h"
+#include "model/CFieldRange.h"
 #include "model/CLengthText.h"
 #include "resources/CommandIds.h"
 
@@ -112,12 +116,21 @@ void CCompSetPositionDlg::ShowFields()
     }
 }
 
-void CCompSetPositionDlg::TakeField(Field field)
+bool CCompSetPositionDlg::TakeField(Field field)
 {
     const std::string text = CQtText::ToDesignText(m_fields[field]->text());
     if (text == m_shownTexts[field])
-        return;
-    const int32_t typed = CLengthText::ParseLength(m_unit, text);
+        return true;
+    // A text no length of the unit, or beyond where a point lies, is told and shown as it was.
+    static const char* const names[] = {"Set position x", "Set position y",
+                                        "Set position x relative", "Set position y relative"};
+    const std::optional<int32_t> taken = TakeLength(*m_fields[field], m_unit, FieldRanges::position,
+                                                    names[std::min<size_t>(field, 3)]);
+    if (!taken) {
+        m_fields[field]->setText(CQtText::FromDesignText(m_shownTexts[field]));
+        return false;
+    }
+    const int32_t typed = *taken;
     const CPoint point = ReferencePoint();
     switch (field) {
     case xAbsolute:
@@ -137,15 +150,18 @@ void CCompSetPositionDlg::TakeField(Field field)
         m_absolute.y = Sum(point.y, typed);
         break;
     default:
-        return;
+        return true;
     }
     ShowFields();
+    return true;
 }
 
 void CCompSetPositionDlg::accept()
 {
-    // A field still being typed in counts as left.
-    for (size_t k = 0; k < fieldCount; ++k)
-        TakeField(Field(k));
+    // A field still being typed in counts as left; one refused keeps the dialog open.
+    for (size_t k = 0; k < fieldCount; ++k) {
+        if (!TakeField(Field(k)))
+            return;
+    }
     CWevraDialog::accept();
 }

@@ -52,8 +52,9 @@ private:
     void StartFromPoint();
     void ShowFields();
     // Takes what a field holds when it differs from what it was shown with: the length texts
-    // are rounded, so a field left alone never changes the offset.
-    void TakeField(Field field);
+    // are rounded, so a field left alone never changes the offset. False, with the user told
+    // and the field shown as it was, when the text is refused.
+    bool TakeField(Field field);
 
     int32_t m_unit;
     std::vector<CPoint> m_pins;

@@ -61,7 +61,14 @@ std::optional<int32_t> TakeOffset(const std::string& text, int32_t current, cons
 // showed it is kept as the job has it.
 std::optional<double> TakeScale(const std::string& text, double current)
 {
-    const double scale = CNumberText::ParseDouble(text);
+    if (text == ShownScale(current))
+        return current;
+    // A number and nothing more: "1,5" is 1.5, "2x" no scale.
+    double scale = 0.0;
+    size_t used = 0;
+    if (!CNumberText::ParseTypedNumber(text, scale, used) ||
+        text.find_first_not_of(" \t", used) != std::string::npos)
+        scale = 0.0;
     if (scale == CNumberText::ParseDouble(ShownScale(current)))
         return current;
     // Written so that a scale that is not a number is refused as well.

@@ -1,6 +1,7 @@
 #include "dialogs/CImportLayermapDlg.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@
 #include "framework/CMessageService.h"
 #include "framework/CServices.h"
 #include "framework/qt/CQtText.h"
+#include "model/CFieldRange.h"
 #include "model/CLengthText.h"
 #include "model/LayerIds.h"
 
@@ -126,11 +128,15 @@ void CImportLayermapDlg::Browse()
     ShowWidths();
 }
 
-void CImportLayermapDlg::TakeWidth(const QLineEdit& edit, int32_t& width)
+bool CImportLayermapDlg::TakeWidth(const QLineEdit& edit, int32_t& width)
 {
     // A width shown in thousandths of a millimetre and left alone keeps its exact value.
-    if (edit.text() != Design(CLengthText::FormatLength(mm, width)))
-        width = ParseLength(edit, mm);
+    if (edit.text() == Design(CLengthText::FormatLength(mm, width)))
+        return true;
+    const std::optional<int32_t> typed = TakeLength(edit, mm, FieldRanges::length, "Pen width");
+    if (typed)
+        width = *typed;
+    return typed.has_value();
 }
 
 void CImportLayermapDlg::accept()
@@ -139,9 +145,16 @@ void CImportLayermapDlg::accept()
     // By the entry chosen, not by its text: two layers may have the same name.
     for (int32_t d = 1; d <= dosLayerCount; ++d)
         m_config.layerMap[size_t(d)] = std::max(m_layers[size_t(d - 1)]->currentIndex(), 0);
-    for (size_t p = 0; p < m_pens.size(); ++p)
-        TakeWidth(*m_pens[p], m_config.pens[p + 1]);
-    for (size_t k = 0; k < m_layerPens.size(); ++k)
-        TakeWidth(*m_layerPens[k], m_config.layerWidths[k]);
+    // All or nothing: a width refused keeps the dialog open with the widths as they were.
+    CDosConfig taken = m_config;
+    for (size_t p = 0; p < m_pens.size(); ++p) {
+        if (!TakeWidth(*m_pens[p], taken.pens[p + 1]))
+            return;
+    }
+    for (size_t k = 0; k < m_layerPens.size(); ++k) {
+        if (!TakeWidth(*m_layerPens[k], taken.layerWidths[k]))
+            return;
+    }
+    m_config = taken;
     QDialog::accept();
 }

@@ -41,7 +41,8 @@ public:
 private:
     void Browse();
     void ShowWidths();
-    static void TakeWidth(const QLineEdit& edit, int32_t& width);
+    // False, with the user told, for a width typed that is no length or lies beyond the range.
+    static bool TakeWidth(const QLineEdit& edit, int32_t& width);
 
     CDosConfig m_config;
     std::string m_startFolder;

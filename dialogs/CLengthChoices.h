@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The metric lengths the padstack editor offers in its drop-down lists, in board units: each
@@ -27,13 +25,6 @@ public:
     // off the list).
     static std::vector<Entry> Entries(int32_t unit, const std::vector<int32_t>& values,
                                       const std::vector<int32_t>& extra);
-
-    // A length the user typed in the display unit: a number with a decimal point or comma,
-    // optionally followed by the unit as the program writes it ("2", "1,5", "2.000 mm." in
-    // millimetres); none when the text is anything else. Lengths beyond the board unit's
-    // range are not clamped to it (magnitudes beyond 2^62 are), so that the caller can tell
-    // them from the largest one.
-    static std::optional<int64_t> ParseTyped(int32_t unit, std::string_view text);
 
 private:
     static std::vector<int32_t> Range(int32_t firstHundredths, int32_t lastHundredths,

@@ -1,5 +1,7 @@
 #include "dialogs/CMoveUserOffsetDlg.h"
 
+#include <optional>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,6 +11,7 @@
 
 #include "framework/Numeric.h"
 #include "framework/qt/CQtText.h"
+#include "model/CFieldRange.h"
 
 CMoveUserOffsetDlg::CMoveUserOffsetDlg(
     int32_t unit, const std::vector<CDialogService::PinnedComponent>& components, CSize board,
@@ -88,7 +91,13 @@ void CMoveUserOffsetDlg::ShowPin()
 void CMoveUserOffsetDlg::Accept()
 {
     const CPoint pin = ChosenPin();
-    m_offset = CPoint(SaturateToInt(int64_t(ParseLength(*m_xRelative, m_unit)) + pin.x),
-                      SaturateToInt(int64_t(ParseLength(*m_yRelative, m_unit)) + pin.y));
+    const std::optional<int32_t> x =
+        TakeLength(*m_xRelative, m_unit, FieldRanges::position, "User offset x relative");
+    const std::optional<int32_t> y =
+        x ? TakeLength(*m_yRelative, m_unit, FieldRanges::position, "User offset y relative")
+          : std::nullopt;
+    if (!y)
+        return;
+    m_offset = CPoint(SaturateToInt(int64_t(*x) + pin.x), SaturateToInt(int64_t(*y) + pin.y));
     accept();
 }

@@ -1,6 +1,7 @@
 #include "dialogs/CNewPcbDlg.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include "framework/CPathHelper.h"
 #include "framework/CServices.h"
 #include "framework/qt/CQtText.h"
+#include "model/CFieldRange.h"
 #include "model/CLengthText.h"
 
 namespace fs = std::filesystem;
@@ -103,8 +105,10 @@ CNewPcbDlg::CNewPcbDlg(CWevraDoc& document, const std::string& pcbDirectory,
             m_netlistName->setText(name);
     });
     connect(m_netlistName, &QLineEdit::textEdited, this, [this] { m_netlistNamed = true; });
-    connect(m_sizeX, &QLineEdit::editingFinished, this, [this] { ReformatSize(*m_sizeX); });
-    connect(m_sizeY, &QLineEdit::editingFinished, this, [this] { ReformatSize(*m_sizeY); });
+    connect(m_sizeX, &QLineEdit::editingFinished, this,
+            [this] { ReformatLength(*m_sizeX, m_unit); });
+    connect(m_sizeY, &QLineEdit::editingFinished, this,
+            [this] { ReformatLength(*m_sizeY, m_unit); });
     connect(m_units, &QComboBox::activated, this, [this](int index) { ChangeUnit(index); });
     connect(m_link, &QCheckBox::clicked, this, [this](bool checked) {
         m_netlistName->setEnabled(checked);
@@ -193,18 +197,16 @@ std::string CNewPcbDlg::ProjectName() const
     return CQtText::ToPath(m_project->text());
 }
 
-void CNewPcbDlg::ReformatSize(QLineEdit& edit) const
-{
-    ShowLength(edit, m_unit, ParseLength(edit, m_unit));
-}
-
 void CNewPcbDlg::ChangeUnit(int32_t unit)
 {
-    const int32_t x = ParseLength(*m_sizeX, m_unit);
-    const int32_t y = ParseLength(*m_sizeY, m_unit);
+    // A size the old unit reads is shown in the new one; another text stays for OK to refuse.
+    for (QLineEdit* edit : {m_sizeX, m_sizeY}) {
+        const std::optional<int64_t> typed =
+            CLengthText::ReadLength(m_unit, CQtText::ToDesignText(edit->text()));
+        if (typed && *typed == int32_t(*typed))
+            ShowLength(*edit, unit, int32_t(*typed));
+    }
     m_unit = unit;
-    ShowLength(*m_sizeX, m_unit, x);
-    ShowLength(*m_sizeY, m_unit, y);
 }
 
 void CNewPcbDlg::FillTemplates(const std::string& select)
@@ -270,6 +272,13 @@ std::string CNewPcbDlg::MakeDesignPath() const
 
 bool CNewPcbDlg::CreateDesign()
 {
+    // A board without area, or larger than a board can be, is no board.
+    const std::optional<int32_t> width =
+        TakeLength(*m_sizeX, m_unit, FieldRanges::extent, "Board width");
+    const std::optional<int32_t> height =
+        width ? TakeLength(*m_sizeY, m_unit, FieldRanges::extent, "Board height") : std::nullopt;
+    if (!height)
+        return false;
     TidyProjectName();
     const std::string path = MakeDesignPath();
     CMessageService& messages = CServices::Messages();
@@ -300,8 +309,7 @@ bool CNewPcbDlg::CreateDesign()
         return false;
     }
 
-    m_document.Design().SetBoardOutlineRect(0, 0, ParseLength(*m_sizeX, m_unit),
-                                            ParseLength(*m_sizeY, m_unit));
+    m_document.Design().SetBoardOutlineRect(0, 0, *width, *height);
     m_document.SetDesignPath(path);
     m_document.Design().SetNetlistTime(0);
     if (m_link->isChecked()) {

@@ -50,7 +50,6 @@ private:
     // The project name as the user left it: "NEW_PCB" for none, a typed path split into its
     // folder and its name, the name upper case.
     void TidyProjectName();
-    void ReformatSize(QLineEdit& edit) const;
     void ChangeUnit(int32_t unit);
     void FillTemplates(const std::string& select);
     void BrowseDesign();

@@ -16,8 +16,6 @@
 #include "document/CDesign.h"
 #include "document/CDocumentPaint.h"
 #include "document/CEditSession.h"
-#include "framework/CMessageService.h"
-#include "framework/CServices.h"
 #include "framework/qt/CQtText.h"
 #include "model/CFieldRange.h"
 #include "model/CLayerArray.h"
@@ -153,15 +151,13 @@ void CPadstackDlg::OnLengthTyped(QComboBox& combo)
         return;
     const int32_t unit = m_session.GetUnit();
     const std::string typedText = CQtText::ToDesignText(typed);
-    const std::optional<int64_t> length = CLengthChoices::ParseTyped(unit, typedText);
+    const std::optional<int64_t> length = CLengthText::ReadLength(unit, typedText);
     // The text is put back before the user is told: the focus leaves the field then.
     const QString kept = current >= 0 ? combo.itemText(current) : QString();
     if (!length) {
         combo.lineEdit()->setText(kept);
-        CServices::Messages().MessageBox(
-            CQtText::ToDesignText(QStringLiteral("%1: \"%2\" is no length; the field keeps %3.")
-                                      .arg(FieldName(combo), typed, kept)),
-            CQtText::ToDesignText(windowTitle()), MB_OK, MB_ICONEXCLAMATION);
+        CFieldRange::Refuse("Padstack " + CQtText::ToDesignText(FieldName(combo).toLower()),
+                            typedText, "not a length in " + CLengthText::UnitName(unit));
         return;
     }
     // A pad of no size is none, a hole of none leaves the padstack undrilled, and sizes and holes

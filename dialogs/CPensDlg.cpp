@@ -1,5 +1,7 @@
 #include "dialogs/CPensDlg.h"
 
+#include <optional>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include "dialogs/CPenWidthDlg.h"
 #include "document/CPenTables.h"
 #include "framework/qt/CQtText.h"
+#include "model/CFieldRange.h"
 #include "model/CLengthText.h"
 
 namespace {
@@ -98,7 +101,11 @@ void CPensDlg::OnNew()
     std::string width = CLengthText::FormatLength(m_pens.GetUnit(), 0);
     if (!s_widthEntry(this, addTitle, width))
         return;
-    const int32_t row = m_pens.Add(CLengthText::ParseLength(m_pens.GetUnit(), width));
+    const std::optional<int32_t> typed =
+        FieldRanges::position.TakeLength(m_pens.GetUnit(), width, "Pen width");
+    if (!typed)
+        return;
+    const int32_t row = m_pens.Add(*typed);
     Refill(row);
     if (row >= 0)
         m_pens.Select(row);
@@ -112,7 +119,10 @@ void CPensDlg::OnChange()
     std::string width = CLengthText::FormatLength(m_pens.GetUnit(), m_pens.GetWidth(row));
     if (!s_widthEntry(this, changeTitle, width))
         return;
-    Refill(m_pens.Change(row, CLengthText::ParseLength(m_pens.GetUnit(), width)));
+    const std::optional<int32_t> typed =
+        FieldRanges::position.TakeLength(m_pens.GetUnit(), width, "Pen width");
+    if (typed)
+        Refill(m_pens.Change(row, *typed));
 }
 
 void CPensDlg::OnDelete()

@@ -104,6 +104,16 @@ void CPlanePropDlg::SetDefaults()
     ShowValues(values);
 }
 
+void CPlanePropDlg::accept()
+{
+    if (HoldsLengths(m_unit, {{m_penWidth, "Plane pen width"},
+                              {m_hatchGrid, "Plane hatch grid"},
+                              {m_minSpace, "Plane minimal space"},
+                              {m_startX, "Plane start x"},
+                              {m_startY, "Plane start y"}}))
+        CWevraDialog::accept();
+}
+
 CDialogService::PlaneValues CPlanePropDlg::GetValues() const
 {
     CDialogService::PlaneValues values = m_plane;

@@ -40,6 +40,8 @@ public:
 
     // The values as typed, over the plane's own for what the dialog does not show.
     CDialogService::PlaneValues GetValues() const;
+    // OK takes only lengths of the unit within the coordinates, or names the first other.
+    void accept() override;
 
 private:
     void ShowValues(const CDialogService::PlaneValues& plane);

@@ -7,6 +7,7 @@
 
 #include "framework/Numeric.h"
 #include "framework/qt/CQtText.h"
+#include "model/CFieldRange.h"
 
 CPositionDlg::CPositionDlg(int32_t unit, int32_t x, int32_t y, const std::string& title,
                            QWidget* parent)
@@ -31,14 +32,33 @@ CPositionDlg::CPositionDlg(int32_t unit, int32_t x, int32_t y, const std::string
     layout->addWidget(NewButtons());
 }
 
+void CPositionDlg::accept()
+{
+    const std::pair<QLineEdit*, const char*> fields[] = {{m_xAbsolute, "Position x"},
+                                                         {m_yAbsolute, "Position y"},
+                                                         {m_xRelative, "Position x relative"},
+                                                         {m_yRelative, "Position y relative"}};
+    int32_t taken[4] = {};
+    for (size_t k = 0; k < 4; ++k) {
+        const std::optional<int32_t> length =
+            TakeLength(*fields[k].first, m_unit, FieldRanges::position, fields[k].second);
+        if (!length) {
+            fields[k].first->setFocus();
+            return;
+        }
+        taken[k] = *length;
+    }
+    m_absolute = CPoint(taken[0], taken[1]);
+    m_relative = CPoint(taken[2], taken[3]);
+    CWevraDialog::accept();
+}
+
 int32_t CPositionDlg::GetX() const
 {
-    return SaturateToInt(int64_t(ParseLength(*m_xAbsolute, m_unit)) +
-                         ParseLength(*m_xRelative, m_unit));
+    return SaturateToInt(int64_t(m_absolute.x) + m_relative.x);
 }
 
 int32_t CPositionDlg::GetY() const
 {
-    return SaturateToInt(int64_t(ParseLength(*m_yAbsolute, m_unit)) +
-                         ParseLength(*m_yRelative, m_unit));
+    return SaturateToInt(int64_t(m_absolute.y) + m_relative.y);
 }

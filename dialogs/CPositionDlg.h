@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/CWevraDialog.h"
+#include "framework/CPoint.h"
 
 class QLineEdit;
 
@@ -23,8 +24,13 @@ public:
     int32_t GetX() const;
     int32_t GetY() const;
 
+    // OK takes the four lengths, or names the first one it refuses and stays open.
+    void accept() override;
+
 private:
     int32_t m_unit;
+    CPoint m_absolute;
+    CPoint m_relative;
     QLineEdit* m_xAbsolute = nullptr;
     QLineEdit* m_yAbsolute = nullptr;
     QLineEdit* m_xRelative = nullptr;

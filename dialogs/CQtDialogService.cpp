@@ -107,7 +107,7 @@ int32_t CQtDialogService::BoardSize(std::string& width, std::string& height, boo
     return result;
 }
 
-int32_t CQtDialogService::SetGrid(int32_t unit, int32_t& x, int32_t& y, bool& snapOn)
+int32_t CQtDialogService::SetGrid(int32_t unit, std::string& x, std::string& y, bool& snapOn)
 {
     CSetGridDlg dialog(unit, x, y, snapOn, Owner());
     const int32_t result = dialog.Run();

@@ -15,7 +15,7 @@ public:
                          const std::string& designTitle, bool& cacheChanged) override;
     int32_t NewPcb(CWevraDoc& document) override;
     int32_t BoardSize(std::string& width, std::string& height, bool workspace) override;
-    int32_t SetGrid(int32_t unit, int32_t& x, int32_t& y, bool& snapOn) override;
+    int32_t SetGrid(int32_t unit, std::string& x, std::string& y, bool& snapOn) override;
     int32_t NetGroups(std::string& groupA, std::string& groupB, std::string& spacing) override;
     int32_t Position(const std::string& title, int32_t unit, int32_t& x, int32_t& y) override;
     int32_t MoveUserOffset(int32_t unit, const std::vector<PinnedComponent>& components,

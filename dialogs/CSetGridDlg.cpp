@@ -6,14 +6,17 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-CSetGridDlg::CSetGridDlg(int32_t unit, int32_t x, int32_t y, bool snapOn, QWidget* parent)
+#include "framework/qt/CQtText.h"
+
+CSetGridDlg::CSetGridDlg(int32_t unit, const std::string& x, const std::string& y, bool snapOn,
+                         QWidget* parent)
     : CWevraDialog(0, parent), m_unit(unit)
 {
     setWindowTitle(QStringLiteral("Set Grid"));
     m_sizeX = NewEdit(idSizeX);
     m_sizeY = NewEdit(idSizeY);
-    ShowLength(*m_sizeX, unit, x);
-    ShowLength(*m_sizeY, unit, y);
+    m_sizeX->setText(CQtText::FromDesignText(x));
+    m_sizeY->setText(CQtText::FromDesignText(y));
     m_snap = WithId(new QCheckBox(QStringLiteral("&Snap to grid"), this), idSnap);
     m_snap->setChecked(snapOn);
     m_match = WithId(new QCheckBox(QStringLiteral("X &Match Y"), this), idMatch);
@@ -21,11 +24,12 @@ CSetGridDlg::CSetGridDlg(int32_t unit, int32_t x, int32_t y, bool snapOn, QWidge
     m_sizeY->setEnabled(false);
 
     connect(m_sizeX, &QLineEdit::editingFinished, this, [this] {
-        Reformat(*m_sizeX);
+        ReformatLength(*m_sizeX, m_unit);
         if (m_match->isChecked())
             FollowX();
     });
-    connect(m_sizeY, &QLineEdit::editingFinished, this, [this] { Reformat(*m_sizeY); });
+    connect(m_sizeY, &QLineEdit::editingFinished, this,
+            [this] { ReformatLength(*m_sizeY, m_unit); });
     connect(m_match, &QCheckBox::clicked, this, [this](bool checked) {
         m_sizeY->setEnabled(!checked);
         if (checked)
@@ -42,26 +46,21 @@ CSetGridDlg::CSetGridDlg(int32_t unit, int32_t x, int32_t y, bool snapOn, QWidge
     layout->addWidget(NewButtons());
 }
 
-void CSetGridDlg::Reformat(QLineEdit& edit) const
-{
-    ShowLength(edit, m_unit, ParseLength(edit, m_unit));
-}
-
 void CSetGridDlg::FollowX()
 {
     m_sizeY->setText(m_sizeX->text());
 }
 
-int32_t CSetGridDlg::GetX() const
+std::string CSetGridDlg::GetX() const
 {
-    return ParseLength(*m_sizeX, m_unit);
+    return CQtText::ToDesignText(m_sizeX->text());
 }
 
-int32_t CSetGridDlg::GetY() const
+std::string CSetGridDlg::GetY() const
 {
     // Size Y may not have been left since Size X changed.
     const QLineEdit* y = m_match->isChecked() ? m_sizeX : m_sizeY;
-    return ParseLength(*y, m_unit);
+    return CQtText::ToDesignText(y->text());
 }
 
 bool CSetGridDlg::IsSnapOn() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "dialogs/CWevraDialog.h"
 
 class QCheckBox;
@@ -16,15 +18,16 @@ public:
     static constexpr int32_t idSnap = 1607;
     static constexpr int32_t idMatch = 1608;
 
-    // Sizes in board units, shown in `unit`.
-    CSetGridDlg(int32_t unit, int32_t x, int32_t y, bool snapOn, QWidget* parent = nullptr);
+    // Sizes as length texts in `unit`.
+    CSetGridDlg(int32_t unit, const std::string& x, const std::string& y, bool snapOn,
+                QWidget* parent = nullptr);
 
-    int32_t GetX() const;
-    int32_t GetY() const;
+    // The texts typed, read by the caller.
+    std::string GetX() const;
+    std::string GetY() const;
     bool IsSnapOn() const;
 
 private:
-    void Reformat(QLineEdit& edit) const;
     void FollowX();
 
     int32_t m_unit;

@@ -9,6 +9,7 @@
 
 #include "document/CHelpTopics.h"
 #include "framework/qt/CQtText.h"
+#include "model/CFieldRange.h"
 #include "model/CLengthText.h"
 
 CWevraDialog::CWevraDialog(uint32_t helpContext, QWidget* parent)
@@ -44,6 +45,35 @@ void CWevraDialog::FitWidthToTitle(QWidget& window)
 int32_t CWevraDialog::ParseLength(const QLineEdit& edit, int32_t unit)
 {
     return CLengthText::ParseLength(unit, CQtText::ToDesignText(edit.text()));
+}
+
+void CWevraDialog::ReformatLength(QLineEdit& edit, int32_t unit)
+{
+    const std::optional<int64_t> typed =
+        CLengthText::ReadLength(unit, CQtText::ToDesignText(edit.text()));
+    if (!typed || *typed != int32_t(*typed))
+        return;
+    const int32_t length = int32_t(*typed);
+    if (CLengthText::ParseLengthWide(unit, CLengthText::FormatLength(unit, length)) == length)
+        ShowLength(edit, unit, length);
+}
+
+bool CWevraDialog::HoldsLengths(int32_t unit,
+                                std::initializer_list<std::pair<QLineEdit*, const char*>> fields)
+{
+    for (const auto& [edit, field] : fields) {
+        if (!TakeLength(*edit, unit, FieldRanges::position, field)) {
+            edit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<int32_t> CWevraDialog::TakeLength(const QLineEdit& edit, int32_t unit,
+                                                const CFieldRange& range, const std::string& field)
+{
+    return range.TakeLength(unit, CQtText::ToDesignText(edit.text()), field);
 }
 
 int32_t CWevraDialog::Run()

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <QDialog>
 
+class CFieldRange;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +42,19 @@ public:
     // Lengths as the dialogs show and take them: length texts in `unit`.
     static void ShowLength(QLineEdit& edit, int32_t unit, int32_t length);
     static int32_t ParseLength(const QLineEdit& edit, int32_t unit);
+    // A field left with a length of `unit` shows it as the program writes it, where that reads
+    // back as the same length: a length rounded to the unit's decimals would change before it is
+    // read, and a text in another unit is left for OK to refuse.
+    static void ReformatLength(QLineEdit& edit, int32_t unit);
+    // Whether each field holds a length of `unit` within the coordinates a board uses, which no
+    // length field reaches beyond; the first that does not is told, naming the field and the
+    // text typed, and takes the focus. The caller's own ranges take the lengths then.
+    static bool HoldsLengths(int32_t unit,
+                             std::initializer_list<std::pair<QLineEdit*, const char*>> fields);
+    // The length typed into `edit` as the range takes it: nothing, with the user told naming
+    // the field, when the text is no length in `unit` or the range refuses it.
+    static std::optional<int32_t> TakeLength(const QLineEdit& edit, int32_t unit,
+                                             const CFieldRange& range, const std::string& field);
 
     // exec() mapped onto the results callers compare: OK 1, Cancel 2, or the id given to done().
     int32_t Run();

@@ -1,5 +1,7 @@
 #include "document/CCircularPlacement.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "document/CDesign.h"
@@ -23,9 +25,14 @@ std::string Shown(const CEditSession& session, int64_t length)
     return CLengthText::FormatLength(session.GetUnit(), SaturateToInt(length));
 }
 
-int32_t Typed(const CEditSession& session, const std::string& length, int32_t origin)
+// A place typed relative to the user offset; nothing, with the user told, for a text that is
+// no length or lies beyond where a point can.
+std::optional<int32_t> Typed(const CEditSession& session, const std::string& length, int32_t origin,
+                             const char* field)
 {
-    return SaturateToInt(int64_t(CLengthText::ParseLength(session.GetUnit(), length)) + origin);
+    const std::optional<int32_t> typed =
+        FieldRanges::position.Less(origin).TakeLength(session.GetUnit(), length, field);
+    return typed ? std::optional<int32_t>(*typed + origin) : std::nullopt;
 }
 
 } // namespace
@@ -79,13 +86,33 @@ int32_t CCircularPlacement::Place(CDesign& design, const CEditSession& session,
     if (n == 0)
         return 0;
     const CPoint origin = session.GetOrigin();
-    const CPoint centre(Typed(session, values.xCenter, origin.x),
-                        Typed(session, values.yCenter, origin.y));
-    const int32_t radius = CLengthText::ParseLength(session.GetUnit(), values.radius);
-    const double begin = CNumberText::ParseDouble(values.angleBegin);
-    const double step = (CNumberText::ParseDouble(values.angleEnd) - begin) / n;
-    const double first = CNumberText::ParseDouble(values.angleFirst);
-    const double per = CNumberText::ParseDouble(values.anglePer);
+    // Each text is read whole, in turn: the first refused is told and nothing moves.
+    const std::optional<int32_t> x = Typed(session, values.xCenter, origin.x, "Circle centre x");
+    const std::optional<int32_t> y =
+        x ? Typed(session, values.yCenter, origin.y, "Circle centre y") : std::nullopt;
+    const std::optional<int32_t> typedRadius =
+        y ? CFieldRange{0, 2 * FieldRanges::coordinate}.TakeLength(session.GetUnit(), values.radius,
+                                                                   "Circle radius")
+          : std::nullopt;
+    std::optional<int32_t> angles[4];
+    const std::pair<const std::string*, const char*> angleFields[4] = {
+        {&values.angleBegin, "Circle first angle"},
+        {&values.angleEnd, "Circle last angle"},
+        {&values.angleFirst, "Component rotation"},
+        {&values.anglePer, "Component rotation step"}};
+    bool taken = typedRadius.has_value();
+    for (size_t k = 0; k < 4 && taken; ++k) {
+        angles[k] = FieldRanges::twoTurns.TakeAngle(*angleFields[k].first, angleFields[k].second);
+        taken = angles[k].has_value();
+    }
+    if (!taken)
+        return 0;
+    const CPoint centre(*x, *y);
+    const int32_t radius = *typedRadius;
+    const double begin = *angles[0] * 0.001;
+    const double step = (*angles[1] * 0.001 - begin) / n;
+    const double first = *angles[2] * 0.001;
+    const double per = *angles[3] * 0.001;
     // Each angle from its index, rounded: sums and truncation would drift off the thousandths
     // typed.
     const auto placeOf = [&](int32_t k) {

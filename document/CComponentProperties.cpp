@@ -8,7 +8,6 @@
 
 #include "framework/CNumberText.h"
 #include "framework/Numeric.h"
-#include "model/CAngleText.h"
 #include "model/CComponentArray.h"
 #include "model/CFieldRange.h"
 #include "model/CLengthText.h"
@@ -109,7 +108,12 @@ bool CComponentProperties::Apply(CToolDocument& document, int32_t component, con
     const std::optional<int32_t> y =
         x ? Typed(unit, values.y, shown.y, stored.y, origin.y, places, "Component y")
           : std::nullopt;
-    if (!y)
+    const std::optional<int32_t> turned =
+        !y ? std::nullopt
+        : values.rotation == shown.rotation
+            ? std::optional<int32_t>(components.GetRotation(component))
+            : FieldRanges::eitherTurn.TakeAngle(values.rotation, "Component rotation");
+    if (!turned)
         return false;
     // Kept by the caller once the design's pins follow: values as they were shown leave no step.
     document.SaveUndoStateUnlessAbandoned();
@@ -120,9 +124,7 @@ bool CComponentProperties::Apply(CToolDocument& document, int32_t component, con
     components.SetName(component, CComponent::textType, values.type);
 
     const CPoint position(*x, *y);
-    const int32_t rotation = values.rotation == shown.rotation ? components.GetRotation(component)
-                                                               : CAngleText::Parse(values.rotation);
-    components.SetPlacement(component, position, rotation, values.mirrored);
+    components.SetPlacement(component, position, *turned, values.mirrored);
     components.SetGroup(component, ParseWord(values.group));
     components.SetCluster(component, ParseWord(values.cluster));
     components.SetFlag(component, editedFlags, false);

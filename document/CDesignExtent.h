@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "framework/CRect.h"
 
 class CDesign;
@@ -11,4 +13,7 @@ class CDesignExtent {
 public:
     // Never smaller than the board rectangle (0, 0)-(width, height).
     static CRect Of(const CDesign& design);
+    // The box of what is selected (components with their pins and texts); nothing when nothing
+    // is.
+    static std::optional<CRect> OfSelection(const CDesign& design);
 };

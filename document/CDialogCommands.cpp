@@ -181,7 +181,10 @@ void CDialogCommands::RotateSelection(CWevraDoc& document)
     bool absolute = false;
     if (CDialogService::Get().Rotation(text, absolute) != CDialogService::resultOk)
         return;
-    const int32_t angle = CAngleText::Parse(text);
+    const std::optional<int32_t> taken = FieldRanges::eitherTurn.TakeAngle(text, "Rotation angle");
+    if (!taken)
+        return;
+    const int32_t angle = *taken;
     document.Session().SetRotateAngle(angle);
     if (angle != 0)
         document.Editing().RotateSelection(angle);

@@ -1,12 +1,14 @@
 #include "document/CDocumentEditing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "document/CDesign.h"
+#include "document/CDesignExtent.h"
 #include "document/CDocumentHistory.h"
 #include "document/CDocumentPlanes.h"
 #include "document/CDocumentViews.h"
@@ -28,6 +30,7 @@
 #include "model/CNetArray.h"
 #include "model/CPour.h"
 #include "model/CTextArray.h"
+#include "model/Geometry.h"
 #include "model/LayerMaps.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
@@ -156,6 +159,41 @@ void CDocumentEditing::MoveSelectedItems(int32_t dx, int32_t dy)
     }
 }
 
+bool CDocumentEditing::LandsWithin(const std::string& what,
+                                   const std::function<CPointD(CPointD)>& carry) const
+{
+    const std::optional<CRect> box = CDesignExtent::OfSelection(m_design);
+    if (!box)
+        return true;
+    double low[2] = {0.0, 0.0};
+    double high[2] = {0.0, 0.0};
+    bool first = true;
+    for (const CPointD corner : {CPointD{double(box->left), double(box->top)},
+                                 CPointD{double(box->right), double(box->top)},
+                                 CPointD{double(box->left), double(box->bottom)},
+                                 CPointD{double(box->right), double(box->bottom)}}) {
+        const CPointD landed = carry(corner);
+        const double at[2] = {landed.x, landed.y};
+        for (int axis = 0; axis < 2; ++axis) {
+            low[axis] = first ? at[axis] : std::min(low[axis], at[axis]);
+            high[axis] = first ? at[axis] : std::max(high[axis], at[axis]);
+        }
+        first = false;
+    }
+    // Rounded as the items' own coordinates round; the refusal names the farthest of them.
+    const double limit = double(FieldRanges::coordinate);
+    for (int axis = 0; axis < 2; ++axis) {
+        const double farthest = -low[axis] > high[axis] ? low[axis] : high[axis];
+        if (std::llround(std::abs(farthest)) > FieldRanges::coordinate) {
+            FieldRanges::position.TakeLength(
+                m_session.GetUnit(), std::llround(std::clamp(farthest, -2.0 * limit, 2.0 * limit)),
+                what + (axis == 0 ? " x" : " y"));
+            return false;
+        }
+    }
+    return true;
+}
+
 void CDocumentEditing::MoveSelection(int32_t dx, int32_t dy)
 {
     m_history.PushUndoForSelection();
@@ -217,8 +255,14 @@ void CDocumentEditing::CenterSelectionOnGrid()
 
 void CDocumentEditing::RotateSelection(int32_t angle)
 {
-    m_history.PushUndoForSelection();
     const CPoint centre = m_edit.cursor;
+    const bool lands = LandsWithin("Rotated selection", [centre, angle](CPointD p) {
+        const CPointD turned = RotatePointDouble(p.x - centre.x, p.y - centre.y, angle * 0.001);
+        return CPointD{turned.x + centre.x, turned.y + centre.y};
+    });
+    if (!lands)
+        return;
+    m_history.PushUndoForSelection();
     m_design.GetComponents().RotateSelectedAbout(centre.x, centre.y, angle);
     m_design.GetLines().RotateSelected(centre.x, centre.y, angle);
     m_design.GetTexts().RotateSelected(centre.x, centre.y, angle);
@@ -321,6 +365,13 @@ bool CDocumentEditing::CopyArray()
     const std::optional<int32_t> dx = places ? step(*columns, xText, "x") : std::nullopt;
     const std::optional<int32_t> dy = dx ? step(*rows, yText, "y") : std::nullopt;
     if (!dy)
+        return false;
+    // The last copy lies farthest from the selection, by the distances each count parts.
+    const double farX = double(*columns - 1) * *dx;
+    const double farY = double(*rows - 1) * *dy;
+    if (!LandsWithin("Copy array copies", [farX, farY](CPointD p) {
+            return CPointD{p.x + farX, p.y + farY};
+        }))
         return false;
 
     m_history.SaveUndoState();

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "framework/CPoint.h"
+
 class CDesign;
 class CDocumentHistory;
 class CDocumentPlanes;
@@ -74,6 +76,10 @@ public:
     bool DeleteSelection();
 
 private:
+    // Whether the selection, the corners of its box carried by `carry`, lands within the
+    // coordinates a board uses; if not, the user is told, naming `what` and the range, and
+    // the caller moves nothing. A box turned or moved as a whole holds what is in it.
+    bool LandsWithin(const std::string& what, const std::function<CPointD(CPointD)>& carry) const;
     // The selection moved, copied in place or deleted, without undo snapshot.
     void MoveSelectedItems(int32_t dx, int32_t dy);
     void CopySelectedInPlace();

@@ -15,6 +15,7 @@
 #include "framework/VirtualKeys.h"
 #include "model/CComponentArray.h"
 #include "model/CDrawRecArray.h"
+#include "model/CFieldRange.h"
 #include "model/CGridArr.h"
 #include "model/CLayerArray.h"
 #include "model/CLineTool.h"
@@ -571,16 +572,37 @@ void CEditSession::ApplyWorkLayerToTool(int32_t layer)
 
 // ---- Cursor -------------------------------------------------------------------------------------
 
+CPoint CEditSession::WithinCoordinates(CPoint point)
+{
+    return CPoint(FieldRanges::position.Held(point.x), FieldRanges::position.Held(point.y));
+}
+
 CPoint CEditSession::SnapToGrid(CPoint point) const
 {
-    return m_design.GetGridSettings().SnapToPoints(point.x, point.y, m_settings.userOffset.x,
-                                                   m_settings.userOffset.y);
+    const CGridArr& grids = m_design.GetGridSettings();
+    const CPoint within = WithinCoordinates(point);
+    const CPoint snapped =
+        grids.SnapToPoints(within.x, within.y, m_settings.userOffset.x, m_settings.userOffset.y);
+    // A grid point beyond the ends gives way to the one a step inward, on the grid still; a grid
+    // coarser than the coordinates' span has none there, and the point is held at the end.
+    const CSize step = grids.GetCurrentSnap();
+    const auto inward = [](int64_t v, int64_t step) {
+        const int64_t high = FieldRanges::position.High();
+        if (step > 0 && v > high)
+            v -= (v - high + step - 1) / step * step;
+        else if (step > 0 && v < -high)
+            v += (-high - v + step - 1) / step * step;
+        return v;
+    };
+    return WithinCoordinates(CPoint(SaturateToInt(inward(snapped.x, step.cx)),
+                                    SaturateToInt(inward(snapped.y, step.cy))));
 }
 
 bool CEditSession::CursorFromPixel(int32_t px, int32_t py)
 {
-    m_edit.rawCursor = CPoint(SaturateToInt(int64_t(px) * m_settings.scale - m_settings.offset.x),
-                              SaturateToInt(int64_t(py) * m_settings.scale - m_settings.offset.y));
+    m_edit.rawCursor = WithinCoordinates(
+        CPoint(SaturateToInt(int64_t(px) * m_settings.scale - m_settings.offset.x),
+               SaturateToInt(int64_t(py) * m_settings.scale - m_settings.offset.y)));
     m_edit.previousCursor = m_edit.cursor;
     m_edit.cursor = SnapToGrid(m_edit.rawCursor);
     return m_edit.cursor != m_edit.previousCursor;

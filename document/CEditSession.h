@@ -100,7 +100,9 @@ public:
 
     // The snapped cursor, where the tools act.
     CPoint GetCursor() const override { return m_edit.cursor; }
-    void SetCursor(CPoint point) override { m_edit.cursor = point; }
+    // Every point the cursor takes, raw or snapped, lies within the coordinates a board uses:
+    // what a tool puts there, the design opens again without a word.
+    void SetCursor(CPoint point) override { m_edit.cursor = WithinCoordinates(point); }
     CPoint GetRawCursor() const override { return m_edit.rawCursor; }
     CPoint GetPreviousCursor() const { return m_edit.previousCursor; }
     CPoint GetAnchor() const override { return m_edit.anchor; }
@@ -117,12 +119,15 @@ public:
     void MoveCursorTo(CPoint point)
     {
         m_edit.previousCursor = m_edit.cursor;
-        m_edit.cursor = point;
+        m_edit.cursor = WithinCoordinates(point);
     }
     // The space bar's snap: the cursor to the grid and the anchor to it; in Set Grid Offset the
     // cursor goes onto the line or copper at the raw cursor when there is one (true).
     bool SnapCursor(bool keepSelection);
+    // The grid point nearest `point` within the coordinates a board uses.
     CPoint SnapToGrid(CPoint point) const;
+    // The point held at the coordinates' ends.
+    static CPoint WithinCoordinates(CPoint point);
 
     // ---- Current items --------------------------------------------------------------------------
 

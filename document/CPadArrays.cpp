@@ -38,13 +38,20 @@ int32_t DefaultPadStack(const CDesign& design, const CEditSession& session)
     return design.GetPadStacks().GetDefault(session.GetDefaultPadStackKind());
 }
 
-// A point shown relative to the user offset, typed back in the unit.
-CPoint TypedPoint(const CEditSession& session, const std::string& x, const std::string& y)
+// A point shown relative to the user offset, typed back in the unit; nothing, with the user
+// told, for a text that is no length or lies beyond where a point can.
+std::optional<CPoint> TypedPoint(const CEditSession& session, const std::string& x,
+                                 const std::string& y, const std::string& field)
 {
     const CPoint origin = session.GetOrigin();
     const int32_t unit = session.GetUnit();
-    return CPoint(SaturateToInt(int64_t(CLengthText::ParseLength(unit, x)) + origin.x),
-                  SaturateToInt(int64_t(CLengthText::ParseLength(unit, y)) + origin.y));
+    const std::optional<int32_t> atX =
+        FieldRanges::position.Less(origin.x).TakeLength(unit, x, field + " x");
+    const std::optional<int32_t> atY =
+        atX ? FieldRanges::position.Less(origin.y).TakeLength(unit, y, field + " y") : std::nullopt;
+    if (!atY)
+        return std::nullopt;
+    return CPoint(*atX + origin.x, *atY + origin.y);
 }
 
 std::string ShownLength(const CEditSession& session, int64_t length)
@@ -164,11 +171,28 @@ int32_t CPadArrays::PlaceRectangular(CDesign& design, const CEditSession& sessio
     const int32_t columns = *xCount;
     const int32_t rows = *yCount;
     const int32_t unit = session.GetUnit();
-    const CPoint start = TypedPoint(session, values.xStart, values.yStart);
-    const int64_t dx = CLengthText::ParseLength(unit, values.xDistance);
-    const int64_t dy = CLengthText::ParseLength(unit, values.yDistance);
-    const double degrees = CAngleText::Parse(values.arrayRotation) * 0.001;
-    const int32_t padRotation = CAngleText::Parse(values.padRotation);
+    const std::optional<CPoint> typedStart =
+        TypedPoint(session, values.xStart, values.yStart, "Pad array start");
+    const std::optional<int32_t> typedDx =
+        typedStart
+            ? FieldRanges::position.TakeLength(unit, values.xDistance, "Pad array x distance")
+            : std::nullopt;
+    const std::optional<int32_t> typedDy =
+        typedDx ? FieldRanges::position.TakeLength(unit, values.yDistance, "Pad array y distance")
+                : std::nullopt;
+    const std::optional<int32_t> arrayRotation =
+        typedDy ? FieldRanges::eitherTurn.TakeAngle(values.arrayRotation, "Pad array rotation")
+                : std::nullopt;
+    const std::optional<int32_t> typedPadRotation =
+        arrayRotation ? FieldRanges::eitherTurn.TakeAngle(values.padRotation, "Pad rotation")
+                      : std::nullopt;
+    if (!typedPadRotation)
+        return 0;
+    const CPoint start = *typedStart;
+    const int64_t dx = *typedDx;
+    const int64_t dy = *typedDy;
+    const double degrees = *arrayRotation * 0.001;
+    const int32_t padRotation = *typedPadRotation;
 
     std::vector<PadPlace> places;
     for (int32_t r = 0; r < rows; ++r) {
@@ -189,8 +213,15 @@ int32_t CPadArrays::PlaceCircular(CDesign& design, const CEditSession& session,
     if (!taken)
         return 0;
     const int32_t count = *taken;
-    const double first = CNumberText::ParseDouble(values.firstAngle);
-    const double last = CNumberText::ParseDouble(values.lastAngle);
+    const std::optional<int32_t> firstAngle =
+        FieldRanges::twoTurns.TakeAngle(values.firstAngle, "Pad array first angle");
+    const std::optional<int32_t> lastAngle =
+        firstAngle ? FieldRanges::twoTurns.TakeAngle(values.lastAngle, "Pad array last angle")
+                   : std::nullopt;
+    if (!lastAngle)
+        return 0;
+    const double first = *firstAngle * 0.001;
+    const double last = *lastAngle * 0.001;
     // An arc that does not go forward has no room for the pads.
     if (!(last > first)) {
         CFieldRange::Refuse("Pad array last angle", CNumberText::FormatFixed(last, 3) + " degrees",
@@ -198,9 +229,20 @@ int32_t CPadArrays::PlaceCircular(CDesign& design, const CEditSession& session,
                                 " degrees");
         return 0;
     }
-    const CPoint centre = TypedPoint(session, values.xCenter, values.yCenter);
-    const double radius = CLengthText::ParseLength(session.GetUnit(), values.radius);
-    const double firstRotation = CAngleText::Parse(values.firstRotation) * 0.001;
+    const std::optional<CPoint> typedCentre =
+        TypedPoint(session, values.xCenter, values.yCenter, "Pad array centre");
+    const std::optional<int32_t> typedRadius =
+        typedCentre
+            ? FieldRanges::length.TakeLength(session.GetUnit(), values.radius, "Pad array radius")
+            : std::nullopt;
+    const std::optional<int32_t> typedRotation =
+        typedRadius ? FieldRanges::eitherTurn.TakeAngle(values.firstRotation, "Pad rotation")
+                    : std::nullopt;
+    if (!typedRotation)
+        return 0;
+    const CPoint centre = *typedCentre;
+    const double radius = *typedRadius;
+    const double firstRotation = *typedRotation * 0.001;
     const double step = (last - first) / count;
 
     // An arc keeps a pad at both ends; on a whole turn the pad at the last angle would lie on

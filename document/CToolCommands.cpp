@@ -1,5 +1,6 @@
 #include "document/CToolCommands.h"
 
+#include <optional>
 #include <string>
 
 #include "document/CDesign.h"
@@ -22,6 +23,7 @@
 #include "model/CComponentTool.h"
 #include "model/CDialogService.h"
 #include "model/CDrawRecArray.h"
+#include "model/CFieldRange.h"
 #include "model/CLineTool.h"
 #include "model/CNet.h"
 #include "model/CNetArray.h"
@@ -303,7 +305,10 @@ void CToolCommands::RotatePads(CWevraDoc& document)
     bool absolute = true;
     if (CDialogService::Get().Rotation(text, absolute) != CDialogService::resultOk)
         return;
-    const int32_t angle = CAngleText::Parse(text);
+    const std::optional<int32_t> taken = FieldRanges::eitherTurn.TakeAngle(text, "Pad rotation");
+    if (!taken)
+        return;
+    const int32_t angle = *taken;
     // The angle of the pads placed or turned from now on, and of the pads selected now.
     tool.SetPadAngle(angle);
     CNet& net = *document.Design().GetNets().GetNet(document.Design().GetNets().GetCurrentIndex());

@@ -52,22 +52,23 @@ void CViewCommands::RegisterDialogs()
         CGridArr& grids = doc.Design().GetGridSettings();
         const int32_t current = grids.GetCurrentIndex();
         const CSize snap = grids.GetSnap(current);
-        int32_t x = snap.cx;
-        int32_t y = snap.cy;
-        bool snapOn = grids.IsSnapOn(current);
         const int32_t unit = doc.Session().GetUnit();
+        std::string x = CLengthText::FormatLength(unit, snap.cx);
+        std::string y = CLengthText::FormatLength(unit, snap.cy);
+        bool snapOn = grids.IsSnapOn(current);
         if (CDialogService::Get().SetGrid(unit, x, y, snapOn) != CDialogService::resultOk)
             return;
         // A step left as the dialog showed it, rounded to the unit, is kept as the grid has it.
         // A step of nothing or below is no grid, and one beyond a board's extent opens as
         // damaged: either leaves the grid as it was.
         const std::string field = "Grid " + std::to_string(current + 1) + " snap ";
-        const std::optional<int32_t> takenX =
-            FieldRanges::extent.TakeLength(unit, CLengthText::Kept(unit, x, snap.cx), field + "x");
-        const std::optional<int32_t> takenY =
-            takenX ? FieldRanges::extent.TakeLength(unit, CLengthText::Kept(unit, y, snap.cy),
-                                                    field + "y")
-                   : std::nullopt;
+        const auto take = [&](const std::string& text, int32_t shown, const std::string& axis) {
+            return CLengthText::ReadsAs(unit, text, shown)
+                       ? std::optional<int32_t>(shown)
+                       : FieldRanges::extent.TakeLength(unit, text, field + axis);
+        };
+        const std::optional<int32_t> takenX = take(x, snap.cx, "x");
+        const std::optional<int32_t> takenY = takenX ? take(y, snap.cy, "y") : std::nullopt;
         if (!takenY)
             return;
         grids.SetSnap(current, *takenX, *takenY);

@@ -8,6 +8,7 @@
 #include "document/CDocumentViews.h"
 #include "document/CEditState.h"
 #include "framework/Numeric.h"
+#include "model/CFieldRange.h"
 
 namespace {
 
@@ -49,6 +50,13 @@ CSize CViewState::GetClientPixels() const
 
 // ---- Scale and scrolling ------------------------------------------------------------------------
 
+// The design keeps the offset, and opens one beyond the coordinates as damaged: a scroll or zoom
+// at the largest scale stops at their ends.
+CPoint CViewState::WithinCoordinates(int64_t x, int64_t y)
+{
+    return CPoint(FieldRanges::position.Held(x), FieldRanges::position.Held(y));
+}
+
 int32_t CViewState::GetScale() const
 {
     return m_settings.scale;
@@ -70,7 +78,7 @@ CPoint CViewState::GetViewOffset() const
 
 void CViewState::SetOffset(int32_t x, int32_t y)
 {
-    m_settings.offset = CPoint(x, y);
+    m_settings.offset = WithinCoordinates(x, y);
 }
 
 bool CViewState::ScrollBy(int32_t dx, int32_t dy)
@@ -83,7 +91,7 @@ bool CViewState::ScrollBy(int32_t dx, int32_t dy)
 
 void CViewState::ScrollTo(int64_t x, int64_t y)
 {
-    const CPoint offset(SaturateToInt(x), SaturateToInt(y));
+    const CPoint offset = WithinCoordinates(x, y);
     if (offset == m_settings.offset)
         return;
     m_settings.offset = offset;

@@ -41,7 +41,7 @@ public:
     // False when both are 0.
     bool ScrollBy(int32_t dx, int32_t dy);
     bool ScrollToOrigin();
-    // Offsets beyond the board unit's range are held at its ends.
+    // Offsets beyond the coordinates a board uses are held at their ends.
     void ScrollTo(int64_t x, int64_t y);
     // Scrolls the board point to the middle of the view.
     void CenterOn(int32_t x, int32_t y);
@@ -92,6 +92,7 @@ public:
     void SetRulerLocked(bool locked) { m_rulerLocked = locked; }
 
 private:
+    static CPoint WithinCoordinates(int64_t x, int64_t y);
     // Takes the scale (within its limits) and centres the box in the view at it.
     void FitInView(const CRect& box, int64_t scale);
 

@@ -84,7 +84,14 @@ std::string CNumberText::FormatInt(int64_t value, int width)
 
 bool CNumberText::ParseLeadingDouble(std::string_view text, double& value)
 {
+    size_t used = 0;
+    return ParseLeadingDouble(text, value, used);
+}
+
+bool CNumberText::ParseLeadingDouble(std::string_view text, double& value, size_t& used)
+{
     value = 0.0;
+    used = 0;
     size_t i = SkipBlanks(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -120,8 +127,10 @@ bool CNumberText::ParseLeadingDouble(std::string_view text, double& value)
                 exponent = std::min(exponent * 10 + (text[j] - '0'), exponentLimit);
             if (negativeExponent)
                 exponent = -exponent;
+            i = j;
         }
     }
+    used = i;
 
     double magnitude = 0.0;
     if (HasNonzeroDigit(intDigits) || HasNonzeroDigit(fracDigits)) {
@@ -145,6 +154,16 @@ bool CNumberText::ParseLeadingDouble(std::string_view text, double& value)
     }
     value = negative ? -magnitude : magnitude;
     return true;
+}
+
+bool CNumberText::ParseTypedNumber(std::string_view text, double& value, size_t& used)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find('.') != std::string_view::npos)
+        return ParseLeadingDouble(text, value, used);
+    std::string pointed(text);
+    pointed[comma] = '.';
+    return ParseLeadingDouble(pointed, value, used);
 }
 
 double CNumberText::ParseDouble(std::string_view text)

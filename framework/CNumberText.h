@@ -26,6 +26,14 @@ public:
     // give the largest finite double of that sign, so the result is always finite; magnitudes
     // too small for a double give zero.
     static bool ParseLeadingDouble(std::string_view text, double& value);
+    // The same, giving the number of characters the number took, blanks before it included (0
+    // when there is none).
+    static bool ParseLeadingDouble(std::string_view text, double& value, size_t& used);
+
+    // A number as a user types it into a field: as ParseLeadingDouble reads it, with a decimal
+    // comma taken for the point where the text has no point ("1,5" is 1.5), as desktops of
+    // many languages write it.
+    static bool ParseTypedNumber(std::string_view text, double& value, size_t& used);
 
     // The leading decimal number of a text, 0 when it has none.
     static double ParseDouble(std::string_view text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,4 +15,9 @@ public:
     // zero), so that a text shown by Format reads back as the angle it came from; 0 for a text
     // without a number. Not brought into one turn.
     static int32_t Parse(std::string_view text);
+    // An angle typed into a field of degrees: blanks, a decimal number (a decimal comma for its
+    // point) and blanks, nothing else; in 1/1000 degree rounded as Parse rounds, magnitudes beyond
+    // 2^62 clamped to it. Nothing for any other text, rather than its leading number or a clamp to
+    // the int range.
+    static std::optional<int64_t> Read(std::string_view text);
 };

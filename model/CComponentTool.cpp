@@ -1,5 +1,6 @@
 #include "model/CComponentTool.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -291,8 +292,14 @@ void CComponentTool::RotateOne(CToolDocument& document, int32_t i)
         document.DeselectAll();
         return;
     }
+    const std::optional<int32_t> taken =
+        FieldRanges::eitherTurn.TakeAngle(text, "Component rotation");
+    if (!taken) {
+        document.DeselectAll();
+        return;
+    }
     m_absolute = absolute;
-    int32_t angle = CAngleText::Parse(text);
+    int32_t angle = *taken;
     document.SetRotateAngle(angle);
     if (!absolute)
         angle = SaturateToInt(int64_t(angle) + rotation);
@@ -381,8 +388,12 @@ void CComponentTool::RotateSelectedDialog(CToolDocument& document)
     bool absolute = m_absolute;
     if (CDialogService::Get().Rotation(text, absolute) != CDialogService::resultOk)
         return;
+    const std::optional<int32_t> taken =
+        FieldRanges::eitherTurn.TakeAngle(text, "Component rotation");
+    if (!taken)
+        return;
     m_absolute = absolute;
-    const int32_t angle = CAngleText::Parse(text);
+    const int32_t angle = *taken;
     document.SetRotateAngle(angle);
     if (angle == 0 && !absolute)
         return;

@@ -29,7 +29,7 @@ int32_t CDialogService::BoardSize(std::string&, std::string&, bool)
     return resultCancel;
 }
 
-int32_t CDialogService::SetGrid(int32_t, int32_t&, int32_t&, bool&)
+int32_t CDialogService::SetGrid(int32_t, std::string&, std::string&, bool&)
 {
     return resultCancel;
 }

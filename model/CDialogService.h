@@ -117,8 +117,9 @@ public:
     // "Board Size" (`workspace`: the workspace of a shape document): the width and height as
     // length texts in the display unit; may end with resultBoardWindow.
     virtual int32_t BoardSize(std::string& width, std::string& height, bool workspace);
-    // "Set Grid": the snap sizes in board units, shown and typed in `unit`, and the snap switch.
-    virtual int32_t SetGrid(int32_t unit, int32_t& x, int32_t& y, bool& snapOn);
+    // "Set Grid": the snap sizes as length texts in `unit`, shown and typed, and the snap
+    // switch.
+    virtual int32_t SetGrid(int32_t unit, std::string& x, std::string& y, bool& snapOn);
     // "Edit Netgroups": the two groups chosen and the spacing typed.
     virtual int32_t NetGroups(std::string& groupA, std::string& groupB, std::string& spacing);
     // "Position", titled `title` when it is not empty: a point in board units, shown in `unit`;

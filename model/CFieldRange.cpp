@@ -48,8 +48,13 @@ std::string Trimmed(std::string_view text)
 std::optional<int32_t> CFieldRange::TakeLength(int32_t unit, std::string_view text,
                                                const std::string& field) const
 {
-    return Take(CLengthText::ParseLengthWide(unit, text), field, Trimmed(text),
-                LengthEnd(unit, m_low, 1), LengthEnd(unit, m_high, -1));
+    const std::optional<int64_t> length = CLengthText::ReadLength(unit, text);
+    if (!length) {
+        Refuse(field, text, "not a length in " + CLengthText::UnitName(unit));
+        return std::nullopt;
+    }
+    return Take(*length, field, Trimmed(text), LengthEnd(unit, m_low, 1),
+                LengthEnd(unit, m_high, -1));
 }
 
 std::optional<int32_t> CFieldRange::TakeLength(int32_t unit, int64_t length,
@@ -68,19 +73,26 @@ std::optional<int32_t> CFieldRange::TakeLength(int32_t unit, int64_t length, std
 
 std::optional<int32_t> CFieldRange::TakeAngle(std::string_view text, const std::string& field) const
 {
-    // Rounded to the nearest 1/1000 degree as a typed angle reads back; beyond what a double
-    // of 2^62 holds is beyond every range.
-    const double thousandths = CNumberText::ParseDouble(text) * 1000.0;
-    constexpr double widest = 4611686018427387904.0;
-    const double rounded = std::round(std::clamp(thousandths, -widest, widest));
-    const int64_t angle = std::isnan(rounded) ? 0 : int64_t(rounded);
-    return Take(angle, field, Trimmed(text) + " degrees", Trimmed(CAngleText::Format(End(m_low))),
+    const std::optional<int64_t> angle = CAngleText::Read(text);
+    if (!angle) {
+        Refuse(field, text, "not an angle in degrees");
+        return std::nullopt;
+    }
+    return Take(*angle, field, Trimmed(text) + " degrees", Trimmed(CAngleText::Format(End(m_low))),
                 Trimmed(CAngleText::Format(End(m_high))));
 }
 
 std::optional<int32_t> CFieldRange::TakeCount(std::string_view text, const std::string& field) const
 {
-    return TakeCount(CNumberText::ParseInt(text), text, field);
+    // A whole number and nothing more: "2.5" or "3x" is no count.
+    const std::string trimmed = Trimmed(text);
+    const size_t digits = trimmed.find_first_not_of("+-") == 1 ? 1 : 0;
+    if (trimmed.size() <= digits ||
+        trimmed.find_first_not_of("0123456789", digits) != std::string::npos) {
+        Refuse(field, text, "not a whole number");
+        return std::nullopt;
+    }
+    return TakeCount(CNumberText::ParseInt(trimmed), text, field);
 }
 
 std::optional<int32_t> CFieldRange::TakeCount(int64_t count, std::string_view typed,
@@ -97,6 +109,18 @@ std::optional<int32_t> CFieldRange::Take(int64_t value, const std::string& field
         return int32_t(value);
     Refuse(field, typed, "outside " + low + " to " + high);
     return std::nullopt;
+}
+
+std::optional<CPoint> CFieldRange::TakeCorner(int32_t unit, CPoint at, std::string_view width,
+                                              std::string_view height)
+{
+    const std::optional<int32_t> x =
+        FieldRanges::position.Less(at.x).TakeLength(unit, width, "Box width");
+    const std::optional<int32_t> y =
+        x ? FieldRanges::position.Less(at.y).TakeLength(unit, height, "Box height") : std::nullopt;
+    if (!y)
+        return std::nullopt;
+    return CPoint(at.x + *x, at.y + *y);
 }
 
 void CFieldRange::Refuse(const std::string& field, std::string_view typed, const std::string& why)

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "framework/Numeric.h"
 #include "framework/VirtualKeys.h"
 #include "model/CDialogService.h"
 #include "model/CDrawRecArray.h"
+#include "model/CFieldRange.h"
 #include "model/CLengthText.h"
 #include "model/CToolDocument.h"
 #include "model/LayerMaps.h"
@@ -133,9 +135,10 @@ void CLineTool::AddFigureBySize(CToolDocument& document)
     if (result != CDialogService::resultOk)
         return;
     const CPoint at = document.GetCursor();
-    const CRect box(at.x, at.y,
-                    SaturateToInt(int64_t(at.x) + CLengthText::ParseLength(unit, width)),
-                    SaturateToInt(int64_t(at.y) + CLengthText::ParseLength(unit, height)));
+    const std::optional<CPoint> corner = CFieldRange::TakeCorner(unit, at, width, height);
+    if (!corner)
+        return;
+    const CRect box(at.x, at.y, corner->x, corner->y);
     document.SaveUndoState();
     if (AddFigure(document.GetMode(), box, document.GetWorkLayer()))
         document.SetModified();

@@ -192,7 +192,9 @@ int32_t CTextArray::EditProperties()
     const std::optional<int32_t> height = FieldRanges::length.TakeLength(unit, size, "Text height");
     const std::optional<int32_t> lineWidth =
         height ? FieldRanges::length.TakeLength(unit, width, "Text line width") : std::nullopt;
-    if (!lineWidth)
+    const std::optional<int32_t> angle =
+        lineWidth ? FieldRanges::twoTurns.TakeAngle(rotation, "Text rotation") : std::nullopt;
+    if (!angle)
         return 0;
 
     // Without a cursor move since the pick no snapshot has been taken yet, and a text edited
@@ -207,7 +209,7 @@ int32_t CTextArray::EditProperties()
     if (layer >= 0 && layer < LAYER_COUNT)
         text->SetLayer(layer);
     text->SetMirrored(mirrored);
-    text->SetAngle(CAngleText::Parse(rotation));
+    text->SetAngle(*angle);
     document.SetModified();
     if (warn)
         ShowMissingCharacters({MissingCharactersLine(document.GetFont(), "Text", characters)});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "framework/CMessageService.h"
@@ -13,6 +14,7 @@
 #include "model/CComponentArray.h"
 #include "model/CCopperShape.h"
 #include "model/CDialogService.h"
+#include "model/CFieldRange.h"
 #include "model/CLengthText.h"
 #include "model/CNet.h"
 #include "model/CNetArray.h"
@@ -719,13 +721,13 @@ void CTrackTool::AddFigure(CToolDocument& document)
     if (result != CDialogService::resultOk)
         return;
     const CPoint at = document.GetCursor();
-    const int64_t right = int64_t(at.x) + CLengthText::ParseLength(unit, width);
-    const int64_t bottom = int64_t(at.y) + CLengthText::ParseLength(unit, height);
+    const std::optional<CPoint> corner = CFieldRange::TakeCorner(unit, at, width, height);
+    if (!corner)
+        return;
     document.SaveUndoState();
-    const bool added =
-        document.GetMode() == ID_TRACKS_ADD_RECTANGLES
-            ? m_nets.AddRectangleTrack(at.x, at.y, SaturateToInt(right), SaturateToInt(bottom))
-            : m_nets.AddEllipseTrack(at.x, at.y, SaturateToInt(right), SaturateToInt(bottom));
+    const bool added = document.GetMode() == ID_TRACKS_ADD_RECTANGLES
+                           ? m_nets.AddRectangleTrack(at.x, at.y, corner->x, corner->y)
+                           : m_nets.AddEllipseTrack(at.x, at.y, corner->x, corner->y);
     m_nets.SelectAll(false);
     if (added)
         document.SetModified();

@@ -139,8 +139,10 @@ TEST_F(CPadstackDlgTest, TypedSizesSelectOrEnterThatLength)
         type(sizeY, "wide");
         EXPECT_EQ(Text(&dialog, CPadstackDlg::idSizeY), "0.812 mm.");
         ASSERT_EQ(services.messages.ShownTexts().size(), 1u);
-        EXPECT_NE(services.messages.ShownTexts()[0].find("Size Y"), std::string::npos);
-        EXPECT_NE(services.messages.ShownTexts()[0].find("wide"), std::string::npos);
+        EXPECT_NE(
+            services.messages.ShownTexts()[0].find("Padstack size y wide, not a length in mm"),
+            std::string::npos)
+            << services.messages.ShownTexts()[0];
         dialog.accept();
     }
     EXPECT_EQ(Table().GetPadWidth(0, LAYER_TOP), 20158);

@@ -94,8 +94,8 @@ TEST_F(CQtDialogServiceTest, BoardSizeGivesTheTypedSizesOrAsksForTheMouse)
 
 TEST_F(CQtDialogServiceTest, SetGridMatchesYToXUntilUnchecked)
 {
-    int32_t x = 6400;
-    int32_t y = 3200;
+    std::string x = Length(mil, 6400);
+    std::string y = Length(mil, 3200);
     bool snapOn = false;
     WhenModal([](QWidget* dialog) {
         EXPECT_EQ(Text(dialog, CSetGridDlg::idSizeX), Length(mil, 6400));
@@ -107,8 +107,8 @@ TEST_F(CQtDialogServiceTest, SetGridMatchesYToXUntilUnchecked)
         Click(dialog, CWevraDialog::idOk);
     });
     ASSERT_EQ(service.SetGrid(mil, x, y, snapOn), CDialogService::resultOk);
-    EXPECT_EQ(x, 12800);
-    EXPECT_EQ(y, 12800);
+    EXPECT_EQ(x, Length(mil, 12800));
+    EXPECT_EQ(y, Length(mil, 12800));
     EXPECT_TRUE(snapOn);
 
     WhenModal([](QWidget* dialog) {
@@ -119,8 +119,8 @@ TEST_F(CQtDialogServiceTest, SetGridMatchesYToXUntilUnchecked)
         Click(dialog, CWevraDialog::idOk);
     });
     ASSERT_EQ(service.SetGrid(mil, x, y, snapOn), CDialogService::resultOk);
-    EXPECT_EQ(x, 2560);
-    EXPECT_EQ(y, 5120);
+    EXPECT_EQ(x, Length(mil, 2560));
+    EXPECT_EQ(y, Length(mil, 5120));
 }
 
 TEST_F(CQtDialogServiceTest, PositionAddsTheRelativeDistances)

@@ -18,6 +18,7 @@
 #include "framework/VirtualKeys.h"
 #include "model/CComponentArray.h"
 #include "model/CDrawRecArray.h"
+#include "model/CFieldRange.h"
 #include "model/CGridArr.h"
 #include "model/CLayerArray.h"
 #include "model/CNetArray.h"
@@ -451,13 +452,15 @@ TEST_F(CToolTest, ZoomStaysWithinTheScaleLimits)
     doc->View().SetScale(intMax);
     EXPECT_EQ(doc->View().GetScale(), CDesignSettings::maxScale);
 
-    // Pixels far out at the largest scale saturate instead of wrapping around.
+    // Pixels far out at the largest scale stop at the coordinates' ends instead of wrapping
+    // around, and so does the view.
     doc->View().SetOffset(0, 0);
     views.client = CSize(5000, 5000);
     doc->Session().CursorFromPixel(5000, -5000);
-    EXPECT_EQ(doc->Session().GetRawCursor(), CPoint(intMax, std::numeric_limits<int32_t>::min()));
+    const int32_t end = int32_t(FieldRanges::coordinate);
+    EXPECT_EQ(doc->Session().GetRawCursor(), CPoint(end, -end));
     doc->View().CenterOn(0, 0);
-    EXPECT_EQ(doc->View().GetViewOffset(), CPoint(intMax, intMax));
+    EXPECT_EQ(doc->View().GetViewOffset(), CPoint(end, end));
 }
 
 TEST_F(CToolTest, ZoomWindowNeverZoomsOutOrDividesByZero)

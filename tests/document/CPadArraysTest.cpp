@@ -148,7 +148,7 @@ TEST_F(CPadArraysTest, CircularArraysOutsideTheLimitsPlaceNothing)
         {Circle("0", "360", "0"), "Pad array count 0, outside 1 to 1000"},
         {Circle("0", "360", "-5"), "count -5, outside 1 to 1000"},
         {Circle("0", "360", "1001"), "count 1001, outside 1 to 1000"},
-        {Circle("0", "360", "abc"), "count abc, outside 1 to 1000"}};
+        {Circle("0", "360", "abc"), "count abc, not a whole number"}};
     for (const auto& [values, named] : cases) {
         SCOPED_TRACE(values.count + " " + values.firstAngle + ".." + values.lastAngle);
         services.messages.ClearShown();

@@ -531,10 +531,10 @@ public:
         h = height;
         return result;
     }
-    int32_t SetGrid(int32_t, int32_t& x, int32_t& y, bool& snapOn) override
+    int32_t SetGrid(int32_t, std::string& x, std::string& y, bool& snapOn) override
     {
-        x = 3000;
-        y = 4000;
+        x = "20";
+        y = "16 mil";
         snapOn = !snapOn;
         return result;
     }
@@ -606,11 +606,12 @@ TEST_F(CViewCommandsTest, BoardSizeTakesTheTypedSizesOrStartsTheRectangleTool)
 TEST_F(CViewCommandsTest, GridPositionAndGridOffsetDialogs)
 {
     CSettingsDialogs dialogs;
+    doc->Design().SetUnit(CLengthText::unitMil);
     CGridArr& grids = doc->Design().GetGridSettings();
     const int32_t current = grids.GetCurrentIndex();
     const bool snapOn = grids.IsSnapOn(current);
     ASSERT_TRUE(commands->Send(ID_SETTINGS_SET_GRID));
-    EXPECT_EQ(grids.GetSnap(current), CSize(3000, 4000));
+    EXPECT_EQ(grids.GetSnap(current), CSize(5120, 4096));
     EXPECT_NE(grids.IsSnapOn(current), snapOn);
 
     // The cursor is typed relative to the user offset.

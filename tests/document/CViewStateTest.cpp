@@ -8,6 +8,7 @@
 #include "document/CDesignSettings.h"
 #include "document/CDocumentViews.h"
 #include "document/CEditState.h"
+#include "model/CFieldRange.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ TEST_F(CViewStateTest, ReportsAChangeOnlyWhenTheStoredScaleOrOffsetChange)
     EXPECT_TRUE(view.ScrollToOrigin());
     EXPECT_EQ(changes, 3);
 
-    // Offsets beyond the board unit's range stop at its ends.
+    // Offsets beyond the coordinates a board uses stop at their ends.
     view.ScrollTo(int64_t(std::numeric_limits<int32_t>::max()) + 10,
                   int64_t(std::numeric_limits<int32_t>::min()) - 10);
-    EXPECT_EQ(view.GetViewOffset(),
-              CPoint(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()));
+    const int32_t end = int32_t(FieldRanges::coordinate);
+    EXPECT_EQ(view.GetViewOffset(), CPoint(end, -end));
 }
 
 TEST_F(CViewStateTest, WithoutWindowsTheClientAreaIsEmptyAndZoomStillStaysInRange)

@@ -172,6 +172,9 @@ TEST_F(CComponentDialogsMenuTest, PlacesBeyondTheBoardsCoordinatesAreRefused)
                 opened();
                 Type(dialog, CPositionDlg::idYAbsolute, "4194.304");
                 Click(dialog, CWevraDialog::idOk);
+                // The dialog refuses a place beyond the coordinates and stays open.
+                if (dialog->isVisible())
+                    Click(dialog, CWevraDialog::idCancel);
             });
             focus_keys::Press(Qt::Key_Y);
         }};

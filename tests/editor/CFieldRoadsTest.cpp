@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "dialogs/CBoardSizeDlg.h"
 #include "dialogs/CCompTextDlg.h"
 #include "dialogs/CConfigGrid.h"
 #include "dialogs/CConfigOutput.h"
+#include "dialogs/CCopyArrayDlg.h"
 #include "dialogs/CDesignConfig.h"
 #include "dialogs/CEditTextDlg.h"
 #include "dialogs/CNetFindReplaceDlg.h"
@@ -28,8 +30,10 @@
 #include "dialogs/CSelectPadDlg.h"
 #include "dialogs/CSetGridDlg.h"
 #include "document/CDesignFields.h"
+#include "document/CDesignSettings.h"
 #include "document/CDocumentPlanes.h"
 #include "document/CEditSession.h"
+#include "document/CViewState.h"
 #include "framework/qt/CQtText.h"
 #include "gridctrl/CGridCellArea.h"
 #include "model/CComponent.h"
@@ -70,8 +74,11 @@ protected:
     }
 
 public:
+    using CDemoWindowTest::Client;
     using CDemoWindowTest::document;
+    using CDemoWindowTest::FocusWholeBoard;
     using CDemoWindowTest::frame;
+    using CDemoWindowTest::MoveMouse;
     using CDemoWindowTest::Pick;
     using CDemoWindowTest::view;
     using CDemoWindowTest::WhenDialog;
@@ -93,13 +100,20 @@ public:
         services.messages.ClearShown();
         return shown;
     }
+    // OK, and Cancel where the dialog stays open over a value it refused.
+    static void Ok(QWidget* dialog)
+    {
+        Click(dialog, CWevraDialog::idOk);
+        if (dialog->isVisible())
+            Click(dialog, CWevraDialog::idCancel);
+    }
     // Types the texts into the fields of the dialog the command opens, and OK.
     void InDialog(uint32_t command, std::vector<std::pair<int32_t, std::string>> fields)
     {
         WhenDialog([fields](QWidget* dialog) {
             for (const auto& [id, text] : fields)
                 Type(dialog, id, text);
-            Click(dialog, CWevraDialog::idOk);
+            Ok(dialog);
         });
         if (command == ID_PLANES_PROPERTIES)
             document->Planes().SetCurrentPlane(0);
@@ -201,6 +215,60 @@ public:
         return *stacks.GetPadStack(stacks.GetDefault(PADSTACK_KIND_VIA))->GetPad(LAYER_TOP);
     }
     CGridArr& Grids() { return document->Design().GetGridSettings(); }
+    // A key where the keyboard sends it: to the widget with the focus.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : view, key, modifiers);
+        QApplication::processEvents();
+    }
+    void Wheel(QPoint pixel, int delta, Qt::KeyboardModifiers modifiers)
+    {
+        QWheelEvent wheel(pixel, Client()->mapToGlobal(pixel), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Client(), &wheel);
+        QApplication::processEvents();
+    }
+    // Zoomed out with Ctrl+wheel to the largest scale and scrolled with the wheel, down and
+    // sideways, as far as it goes towards the corner of the coordinates on the `sign` side: the
+    // client pixel returned shows that corner or lies beyond it.
+    QPoint ScrollToCorner(int sign)
+    {
+        const QPoint middle(Client()->width() / 2, Client()->height() / 2);
+        for (int notch = 0; notch < 100 && document->View().GetScale() < CDesignSettings::maxScale;
+             ++notch)
+            Wheel(middle, -120, Qt::ControlModifier);
+        for (const Qt::KeyboardModifiers axis : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int notch = 0; notch < 200; ++notch) {
+                const CPoint before = document->View().GetViewOffset();
+                Wheel(middle, -sign * 120, axis);
+                if (document->View().GetViewOffset() == before)
+                    break;
+            }
+        }
+        return sign < 0 ? QPoint(1, 1) : QPoint(Client()->width() - 2, Client()->height() - 2);
+    }
+    void ClickPixel(QPoint pixel)
+    {
+        MoveMouse(pixel);
+        QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, pixel);
+        QApplication::processEvents();
+    }
+    // Input Position with the same length typed for x and y.
+    void InputPosition(const std::string& at)
+    {
+        WhenDialog([at](QWidget* dialog) {
+            Type(dialog, CPositionDlg::idXAbsolute, at);
+            Type(dialog, CPositionDlg::idYAbsolute, at);
+            Ok(dialog);
+        });
+        QTest::keyClick(view, Qt::Key_X);
+    }
+    CComponent& U1()
+    {
+        CComponentArray& components = document->Design().GetComponents();
+        return *components.GetComponent(components.FindByReference("U1"));
+    }
     const CWevraText& LastText() const
     {
         const CTextArray& texts = document->Design().GetTexts();
@@ -292,7 +360,7 @@ const std::vector<Road> roads = {
          t.Pick(ID_SETTINGS_SET_GRID_OFFSET);
          T::WhenDialog([s](QWidget* dialog) {
              Type(dialog, CPositionDlg::idXAbsolute, s);
-             Click(dialog, CWevraDialog::idOk);
+             T::Ok(dialog);
          });
          QTest::keyClick(t.view, Qt::Key_X);
      },
@@ -465,6 +533,245 @@ TEST_F(CFieldRoadsTest, TurningAComponentTextKeepsItsAngleInRange)
         EXPECT_EQ(u1.GetTextAngle(CComponent::textReference), c.turned);
         const std::vector<std::string> shown = Reopened();
         EXPECT_TRUE(shown.empty()) << shown[0];
+    }
+}
+
+// Pads > Rotate's angle on the GND net's pads, all selected.
+void RotateGndPads(T& t, S s)
+{
+    CNetArray& nets = t.document->Design().GetNets();
+    nets.SetCurrentNet(nets.FindNet("GND"));
+    t.document->Session().SelectAll(true);
+    T::WhenDialog([s](QWidget* dialog) {
+        Type(dialog, CRotationDlg::idAngle, s);
+        T::Ok(dialog);
+    });
+    ASSERT_TRUE(t.frame->GetRouter().Execute(ID_ROTATE_PAD));
+}
+
+int64_t GndPadRotation(T& t)
+{
+    for (int32_t v = 0; v < t.Gnd().GetVertexCount(); ++v) {
+        if (t.Gnd().GetVertex(v).IsPad())
+            return t.Gnd().GetVertexRotation(v);
+    }
+    return -1;
+}
+
+// Roads whose field the table above leaves out: Input Position's (X) place of the cursor, Pads >
+// Rotate's angle, a text's rotation and Copy Rectangular Array's distance.
+const std::vector<Road> typedRoads = {
+    {"Cursor", "x", -coordinate, coordinate, "", "", "", "",
+     [](T& t, S s) {
+         T::WhenDialog([s](QWidget* dialog) {
+             Type(dialog, CPositionDlg::idXAbsolute, s);
+             T::Ok(dialog);
+         });
+         QTest::keyClick(t.view, Qt::Key_X);
+     },
+     [](T& t) -> int64_t { return t.document->Session().GetCursor().x; }},
+    {"Pad", "rotation", -turn, turn, "", "", "", "", &RotateGndPads, &GndPadRotation},
+    {"Text", "rotation", -2 * turn, 2 * turn, "", "", "", "",
+     [](T& t, S s) { t.PlaceText(CEditTextDlg::idRotation, s); },
+     [](T& t) -> int64_t { return t.LastText().GetAngle(); }, true},
+    // Two columns of everything: the copies' distance.
+    {"Copy array", "distance x", 1, coordinate, "", "", "", "",
+     [](T& t, S s) {
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.Key(Qt::Key_A, Qt::ControlModifier);
+         T::WhenDialog([s](QWidget* dialog) {
+             Type(dialog, CCopyArrayDlg::idColumns, "2");
+             Type(dialog, CCopyArrayDlg::idRows, "1");
+             Type(dialog, CCopyArrayDlg::idXDistance, s);
+             T::Ok(dialog);
+         });
+         t.Pick(ID_EDIT_COPY_RECTANGULAR_ARRAY);
+     },
+     [](T& t) -> int64_t { return t.document->Design().GetComponents().GetCount(); }},
+};
+
+// Texts that are no value of the field they are typed into: beyond every range, in another
+// unit than the field shows, two numbers.
+const char* const strangeTexts[] = {"1e12", "-1e12", "2000mil", "2in", "1.5.0", "25mil", "1 2"};
+
+// Every road's field, and the fields of mm designs, given texts the field cannot take as typed:
+// each is refused with one message naming the text, and leaves the value, the modified mark and
+// the saved design as they were. Texts in the field's own unit are read as typed, not rounded
+// first.
+TEST_F(CFieldRoadsTest, EveryFieldRefusesATextThatIsNoValueOfItsOwn)
+{
+    const auto refused = [this](const Road& road, const std::string& text) {
+        SCOPED_TRACE(std::string(road.record) + " " + road.field + " " + text);
+        services.messages.ClearShown();
+        const int64_t before = road.value(*this);
+        const bool modified = document->IsModified();
+        road.enter(*this, text);
+        const std::vector<std::string> shown = services.messages.ShownTexts();
+        ASSERT_EQ(shown.size(), 1U);
+        const bool named = shown[0].find(" " + text + ", ") != std::string::npos ||
+                           shown[0].find(" " + text + " degrees, ") != std::string::npos;
+        EXPECT_TRUE(named) << shown[0];
+        EXPECT_EQ(road.value(*this), before);
+        EXPECT_TRUE(road.places || document->IsModified() == modified);
+        const std::vector<std::string> reopened = Reopened();
+        EXPECT_TRUE(reopened.empty()) << reopened[0];
+    };
+    for (const std::vector<Road>* table : {&roads, &typedRoads}) {
+        for (const Road& road : *table) {
+            for (const char* text : strangeTexts)
+                refused(road, text);
+        }
+    }
+    const auto roadOf = [](const char* field) -> const Road& {
+        for (const Road& road : roads) {
+            if (std::string(road.field) == field)
+                return road;
+        }
+        return roads.front();
+    };
+    document->Design().SetUnit(CLengthText::unitMillimetre);
+    for (const char* field : {"snap x", "board width", "board height", "height"}) {
+        for (const char* text : strangeTexts)
+            refused(roadOf(field), text);
+    }
+    // 0.0015 mm is 15 units, which the grid was rounded to 10 of before it was read; a decimal
+    // comma is the point.
+    const struct {
+        const char* field;
+        const char* typed;
+        int64_t taken;
+    } asTyped[] = {{"snap x", "0.0015", 15},
+                   {"snap x", "0.0001", 1},
+                   {"snap x", " 2.5 MM. ", 25196},
+                   {"board width", "2000 mm", 20157480},
+                   {"board width", "1,5", 15118}};
+    for (const auto& row : asTyped) {
+        SCOPED_TRACE(std::string(row.field) + " " + row.typed);
+        services.messages.ClearShown();
+        roadOf(row.field).enter(*this, row.typed);
+        EXPECT_TRUE(services.messages.ShownTexts().empty()) << services.messages.ShownTexts()[0];
+        EXPECT_EQ(roadOf(row.field).value(*this), row.taken);
+        const std::vector<std::string> reopened = Reopened();
+        EXPECT_TRUE(reopened.empty()) << reopened[0];
+    }
+}
+
+// A road taken at a corner of the coordinates (`sign` -1 the top left, +1 the bottom right),
+// with the view scrolled there at the largest scale and `corner` the client pixel there.
+struct CornerRoad {
+    const char* name;
+    std::function<void(T&, int sign, QPoint corner)> act;
+    // The selection turned or copied beyond the corner: refused with one message, nothing moved.
+    bool refused = false;
+};
+
+const std::vector<CornerRoad> cornerRoads = {
+    {"wheel", [](T&, int, QPoint) {}},
+    {"click and drag",
+     [](T& t, int, QPoint corner) {
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.MoveMouse(corner);
+         QTest::mousePress(t.Client(), Qt::LeftButton, Qt::NoModifier, corner);
+         const QPoint inward((corner.x() + t.Client()->width() / 2) / 2, corner.y());
+         t.MoveMouse(inward, Qt::LeftButton);
+         QTest::mouseRelease(t.Client(), Qt::LeftButton, Qt::NoModifier, inward);
+         t.ClickPixel(corner);
+         t.Key(Qt::Key_Escape);
+     }},
+    {"cursor keys",
+     [](T& t, int sign, QPoint corner) {
+         t.ClickPixel(corner);
+         for (int press = 0; press < 3; ++press) {
+             t.Key(sign < 0 ? Qt::Key_Home : Qt::Key_PageDown);
+             t.Key(sign < 0 ? Qt::Key_Left : Qt::Key_Right);
+         }
+     }},
+    {"Place Text",
+     [](T& t, int, QPoint corner) {
+         t.Pick(ID_BOARD_PLACE_TEXT);
+         T::WhenDialog([](QWidget* dialog) {
+             Type(dialog, CEditTextDlg::idText, "EDGE");
+             T::Ok(dialog);
+         });
+         t.ClickPixel(corner);
+         t.ClickPixel(corner);
+         t.Key(Qt::Key_Escape);
+         t.Pick(ID_EDIT_SELECT_MODE);
+     }},
+    // A 100 m snap: two key steps from the middle carry the part beyond the coordinates.
+    {"Components Move",
+     [](T& t, int sign, QPoint) {
+         t.FocusWholeBoard();
+         const int32_t current = t.Grids().GetCurrentIndex();
+         const CSize snap = t.Grids().GetSnap(current);
+         const bool snapOn = t.Grids().IsSnapOn(current);
+         t.Grids().SetSnap(current, 1007874015, 1007874015);
+         t.Grids().SetSnapOn(current, true);
+         t.Pick(ID_COMPONENTS_MOVE_ROTATE);
+         t.ClickAt(t.U1().GetPosition());
+         for (int press = 0; press < 2; ++press) {
+             t.Key(sign < 0 ? Qt::Key_Left : Qt::Key_Right);
+             t.Key(sign < 0 ? Qt::Key_Up : Qt::Key_Down);
+         }
+         t.Key(Qt::Key_Return);
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.Grids().SetSnap(current, snap.cx, snap.cy);
+         t.Grids().SetSnapOn(current, snapOn);
+     }},
+    // About a cursor at 106 m, a place Input Position takes.
+    {"Rotate 90",
+     [](T& t, int sign, QPoint) {
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.InputPosition(sign < 0 ? "-4173.2283" : "4173.2283");
+         t.Key(Qt::Key_A, Qt::ControlModifier);
+         t.Pick(ID_EDIT_ROTATE_90);
+     },
+     true},
+    {"Copy Rectangular Array",
+     [](T& t, int, QPoint) {
+         t.Pick(ID_EDIT_SELECT_MODE);
+         t.Key(Qt::Key_A, Qt::ControlModifier);
+         T::WhenDialog([](QWidget* dialog) {
+             Type(dialog, CCopyArrayDlg::idColumns, "3");
+             Type(dialog, CCopyArrayDlg::idRows, "1");
+             Type(dialog, CCopyArrayDlg::idXDistance, "3149.6063");
+             T::Ok(dialog);
+         });
+         t.Pick(ID_EDIT_COPY_RECTANGULAR_ARRAY);
+     },
+     true},
+};
+
+// Every road that takes a point from the cursor or the view, at both far corners of the
+// coordinates at the largest scale: the design saved after it opens again without a word (none
+// but what an earlier road left), and a turn or copy that would land beyond the corner is
+// refused, naming the range, before anything moves.
+TEST_F(CFieldRoadsTest, WhatARoadMakesAtTheCornersOpensAgainSilently)
+{
+    for (const CornerRoad& road : cornerRoads) {
+        for (const int sign : {-1, 1}) {
+            SCOPED_TRACE(std::string(road.name) + (sign < 0 ? " top left" : " bottom right"));
+            const std::vector<std::string> left = Reopened();
+            const QPoint corner = ScrollToCorner(sign);
+            const CPoint u1 = U1().GetPosition();
+            const int32_t components = document->Design().GetComponents().GetCount();
+            services.messages.ClearShown();
+            road.act(*this, sign, corner);
+            const std::vector<std::string> shown = services.messages.ShownTexts();
+            if (road.refused) {
+                EXPECT_EQ(shown.size(), 1U);
+                for (const std::string& text : shown)
+                    EXPECT_NE(text.find(", outside "), std::string::npos) << text;
+                EXPECT_EQ(U1().GetPosition(), u1);
+                EXPECT_EQ(document->Design().GetComponents().GetCount(), components);
+            }
+            const CPoint cursor = document->Session().GetCursor();
+            EXPECT_LE(std::abs(int64_t(cursor.x)), coordinate);
+            EXPECT_LE(std::abs(int64_t(cursor.y)), coordinate);
+            EXPECT_EQ(Reopened(), left);
+            Pick(ID_EDIT_SELECT_MODE);
+            document->Session().SelectAll(false);
+        }
     }
 }
 
