@@ -1,5 +1,8 @@
 #include "document/CDocumentHistory.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "document/CDesign.h"
 #include "document/CDocumentWindows.h"
 #include "document/CEditState.h"
@@ -10,6 +13,7 @@
 #include "model/CLayerArray.h"
 #include "model/CNetArray.h"
 #include "model/COutputRec.h"
+#include "model/CPour.h"
 #include "model/CTextArray.h"
 #include "model/CWevraText.h"
 #include "model/LayerMaps.h"
@@ -169,6 +173,8 @@ void CDocumentHistory::KeepTentativeEdit()
         m_design.AdvanceCopperRevision();
     m_undo.Push(std::move(m_tentative));
     m_document.SetModified();
+    if (m_action.depth > 0 && m_action.deferred)
+        OpenUserAction();
 }
 
 void CDocumentHistory::AbandonTentativeEdit()
@@ -182,6 +188,8 @@ void CDocumentHistory::AbandonTentativeEdit()
     // The copper is what it was: the mouse moves of the run leave no plane out of date. A plane
     // filled meanwhile was filled around the run and stays out of date.
     m_design.RestoreCopperRevision(m_copperBeforeTentative);
+    if (m_action.depth > 0 && m_action.deferred)
+        OpenUserAction();
 }
 
 void CDocumentHistory::RevertTentativeEdit()
@@ -196,6 +204,7 @@ void CDocumentHistory::RevertTentativeEdit()
 void CDocumentHistory::Undo()
 {
     KeepTentativeEdit();
+    m_action.ownSteps = false;
     bool recorded = false;
     const CUndoSnapshot* snapshot = m_undo.Undo(m_document, recorded);
     if (recorded)
@@ -214,6 +223,7 @@ void CDocumentHistory::Undo()
 void CDocumentHistory::Redo()
 {
     KeepTentativeEdit();
+    m_action.ownSteps = false;
     const CUndoSnapshot* snapshot = m_undo.Redo();
     if (!snapshot)
         return;
@@ -227,6 +237,7 @@ void CDocumentHistory::Redo()
 bool CDocumentHistory::TakeBackSince(uint64_t mark)
 {
     KeepTentativeEdit();
+    m_action.ownSteps = false;
     const std::unique_ptr<CUndoSnapshot> before = m_undo.TakeBackSince(mark);
     if (!before)
         return false;
@@ -262,5 +273,140 @@ void CDocumentHistory::ClampCurrentItems()
 CUndoStack& CDocumentHistory::Stack()
 {
     KeepTentativeEdit();
+    m_action.ownSteps = false;
     return m_undo;
+}
+
+CDocumentHistory::CUserAction::CUserAction(CDocumentHistory& history)
+    : m_history(history), m_alive(history.m_alive)
+{
+    m_history.BeginUserAction();
+}
+
+CDocumentHistory::CUserAction::~CUserAction()
+{
+    if (!m_alive.expired())
+        m_history.EndUserAction();
+}
+
+void CDocumentHistory::BeginUserAction()
+{
+    if (m_action.depth++ > 0)
+        return;
+    // Ended outside any action (the tool's mode changed from elsewhere).
+    if (m_tentative && !IsEditOpen())
+        KeepTentativeEdit();
+    if (m_tentative)
+        m_action.deferred = true;
+    else
+        OpenUserAction();
+}
+
+void CDocumentHistory::EndUserAction()
+{
+    if (m_action.depth == 0 || --m_action.depth > 0)
+        return;
+    CloseUserAction();
+}
+
+void CDocumentHistory::OpenUserAction()
+{
+    m_action.deferred = false;
+    // Taken as an edit's snapshot would be: after a whole design came in, the step holds the
+    // whole design, which only says that it differs.
+    const bool needed = m_undo.IsSnapshotNeeded();
+    m_undo.SetSnapshotNeeded(true);
+    std::unique_ptr<CUndoSnapshot> before = m_undo.Take(0, m_document);
+    m_undo.SetSnapshotNeeded(needed);
+    if (before->GetMask() & CUndoSnapshot::maskWholeDesign) {
+        m_action.wholeBefore = std::move(before);
+        before = std::make_unique<CUndoSnapshot>(CUndoSnapshot::maskStoredAll, m_document);
+    }
+    m_action.before = std::move(before);
+    m_action.settings = m_design.SettingsBytes();
+    m_action.modified = m_document.IsModified();
+    m_action.copper = m_design.GetCopperRevision();
+    m_undo.Checkpoint();
+}
+
+bool CDocumentHistory::IsEditOpen() const
+{
+    return m_edit.action == CEditState::actionDragging ||
+           m_edit.action == CEditState::actionPlacingCopy;
+}
+
+void CDocumentHistory::CloseUserAction()
+{
+    // A tool back to waiting has ended what it held back, whether it said so or not.
+    if (m_tentative && !IsEditOpen()) {
+        const bool deferred = m_action.deferred;
+        KeepTentativeEdit();
+        m_action.deferred = deferred;
+    }
+    UserAction action = std::exchange(m_action, {});
+    const auto release = [&action] {
+        for (const auto* snapshot : {&action.before, &action.wholeBefore})
+            if (*snapshot)
+                (*snapshot)->Release();
+    };
+    if (action.deferred || !action.before || !action.ownSteps) {
+        m_undo.Commit();
+        release();
+        return;
+    }
+    const bool pushed = m_undo.GetPushesSinceCheckpoint() > 0;
+    // An edit held back since this action began (a drag that took its state after the click
+    // changed the design) holds the state the action began with.
+    const bool opened = m_tentative != nullptr;
+    const bool changed = !action.before->Matches(m_document);
+    if (opened || changed) {
+        // The steps its edits pushed, if any, give way to the one step of the action.
+        m_undo.RollBack();
+        // An edit that asked for no snapshot may have changed the copper the fills are made
+        // around; one held back says so when it is kept.
+        if (!pushed && changed && !opened && MayChangeFills())
+            m_design.AdvanceCopperRevision();
+        std::unique_ptr<CUndoSnapshot> step =
+            action.wholeBefore ? std::move(action.wholeBefore) : std::move(action.before);
+        if (opened) {
+            m_tentative->Release();
+            m_tentative.reset();
+        }
+        if (opened || IsEditOpen()) {
+            // What the tool still moves with the mouse (a copy, a figure, a polyline) is an
+            // edit the user may yet abandon: Esc leaves no step, a drop or any other edit
+            // keeps it.
+            m_neededBeforeTentative = m_undo.IsSnapshotNeeded();
+            m_modifiedBeforeTentative = action.modified;
+            m_copperBeforeTentative = action.copper;
+            m_holdNextSnapshot = false;
+            m_tentative = std::move(step);
+            m_undo.SetSnapshotNeeded(false);
+        } else {
+            m_undo.Push(std::move(step));
+        }
+        if (changed)
+            m_document.SetModified();
+        release();
+        return;
+    }
+    if (pushed) {
+        m_undo.RollBack();
+        // The fills are as good as before, unless one was made meanwhile.
+        const auto& planes = m_design.GetPlanes();
+        if (std::none_of(planes.begin(), planes.end(), [this](const auto& plane) {
+                return plane->HasFill() && plane->GetFillRevision() == m_design.GetCopperRevision();
+            }))
+            m_design.RestoreCopperRevision(action.copper);
+    } else {
+        m_undo.Commit();
+    }
+    if (m_design.SettingsBytes() != action.settings) {
+        if (!m_document.IsModified())
+            m_document.SetModified();
+    } else {
+        // A save during the action cleared it.
+        m_document.SetModifiedFlag(action.modified && m_document.IsModified());
+    }
+    release();
 }

@@ -45,10 +45,8 @@ bool CUndoStack::Push(std::unique_ptr<CUndoSnapshot> snapshot)
         while (GetCount() > std::max(m_index, 0))
             DropLast();
     }
-    if (GetCount() > maxSnapshots - 1) {
-        m_list.front()->Release();
-        m_list.erase(m_list.begin());
-    }
+    if (GetCount() > maxSnapshots - 1)
+        DropFirst();
     snapshot->SetSerial(++m_pushes);
     m_list.push_back(std::move(snapshot));
     m_index = GetCount() - 1;
@@ -58,8 +56,79 @@ bool CUndoStack::Push(std::unique_ptr<CUndoSnapshot> snapshot)
 
 void CUndoStack::DropLast()
 {
-    m_list.back()->Release();
+    if (m_checkpoint) {
+        m_checkpoint->droppedBack.push_back(std::move(m_list.back()));
+    } else {
+        m_list.back()->Release();
+    }
     m_list.pop_back();
+}
+
+void CUndoStack::DropFirst()
+{
+    if (m_checkpoint) {
+        m_checkpoint->droppedFront.push_back(std::move(m_list.front()));
+    } else {
+        m_list.front()->Release();
+    }
+    m_list.erase(m_list.begin());
+}
+
+void CUndoStack::Checkpoint()
+{
+    Commit();
+    m_checkpoint.emplace();
+    m_checkpoint->index = m_index;
+    m_checkpoint->snapshotNeeded = m_snapshotNeeded;
+    m_checkpoint->pending = m_pending;
+    m_checkpoint->pushes = m_pushes;
+}
+
+uint64_t CUndoStack::GetPushesSinceCheckpoint() const
+{
+    return m_checkpoint ? m_pushes - m_checkpoint->pushes : 0;
+}
+
+void CUndoStack::RollBack()
+{
+    if (!m_checkpoint)
+        return;
+    CheckpointState saved = std::move(*m_checkpoint);
+    m_checkpoint.reset();
+    const auto pushedSince = [&saved](const std::unique_ptr<CUndoSnapshot>& snapshot) {
+        return snapshot->GetSerial() > saved.pushes;
+    };
+    while (!m_list.empty() && pushedSince(m_list.back()))
+        DropLast();
+    std::vector<std::unique_ptr<CUndoSnapshot>> front;
+    for (auto& snapshot : saved.droppedFront) {
+        if (pushedSince(snapshot))
+            snapshot->Release();
+        else
+            front.push_back(std::move(snapshot));
+    }
+    m_list.insert(m_list.begin(), std::make_move_iterator(front.begin()),
+                  std::make_move_iterator(front.end()));
+    for (auto it = saved.droppedBack.rbegin(); it != saved.droppedBack.rend(); ++it) {
+        if (pushedSince(*it))
+            (*it)->Release();
+        else
+            m_list.push_back(std::move(*it));
+    }
+    m_index = saved.index;
+    m_snapshotNeeded = saved.snapshotNeeded;
+    m_pending = saved.pending;
+    m_pushes = saved.pushes;
+}
+
+void CUndoStack::Commit()
+{
+    if (!m_checkpoint)
+        return;
+    for (auto* dropped : {&m_checkpoint->droppedFront, &m_checkpoint->droppedBack})
+        for (auto& snapshot : *dropped)
+            snapshot->Release();
+    m_checkpoint.reset();
 }
 
 const CUndoSnapshot* CUndoStack::Undo(CWevraDoc& document, bool& recorded)
@@ -100,6 +169,7 @@ bool CUndoStack::CanRedo() const
 
 void CUndoStack::Clear()
 {
+    Commit();
     m_list.clear();
     m_index = -1;
     m_snapshotNeeded = false;
@@ -108,6 +178,7 @@ void CUndoStack::Clear()
 
 std::unique_ptr<CUndoSnapshot> CUndoStack::TakeBackSince(uint64_t mark)
 {
+    Commit();
     const auto first = std::find_if(m_list.begin(), m_list.end(), [mark](const auto& snapshot) {
         return !snapshot->IsTemporary() && snapshot->GetSerial() > mark;
     });
