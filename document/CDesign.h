@@ -191,8 +191,8 @@ public:
     void ReadHeader(CArchive& ar, uint32_t version);
     // The stored bytes of what the file keeps besides the undo snapshots' part: the header
     // without the view's position and the editing time, the layers, grids, output jobs and
-    // display layer sets, and how the planes are shown. Whether a user action changed settings
-    // that mark the design.
+    // display layer sets, how the planes are shown, and the shape cache with its padstacks.
+    // Whether a user action changed what marks the design without an undo step.
     std::vector<uint8_t> SettingsBytes();
     void ReadCollections(CArchive& ar, uint32_t version);
     // Header values and indexes between collections that a damaged file can get wrong, each

@@ -99,6 +99,9 @@ std::vector<uint8_t> CDesign::SettingsBytes()
     m_displaySets->Serialize(ar);
     for (const auto& plane : m_planes)
         ar << plane->GetDisplayMode();
+    // The padstacks and shapes, which the pad dialogs edit.
+    const std::vector<uint8_t> shapes = m_shapeCache->StoredBytes();
+    ar.Write(shapes.data(), shapes.size());
     return ar.TakeBuffer();
 }
 

@@ -49,6 +49,18 @@ void CDocumentHistory::PushSnapshot(uint32_t mask)
         m_undo.SetSnapshotNeeded(false);
         return;
     }
+    // An action that found an edit held back begins with the first edit of its own.
+    if (m_action.depth > 0 && m_action.deferred && !m_tentative && m_undo.IsSnapshotNeeded())
+        OpenUserAction();
+    // The action's state before serves as the snapshot of its first edit, which saves a copy of
+    // a big design.
+    if (m_action.depth > 0 && m_action.before && !m_action.wholeBefore &&
+        m_undo.IsSnapshotNeeded() && m_action.before->Matches(m_document)) {
+        m_action.lent = m_action.before.get();
+        m_undo.Push(std::move(m_action.before));
+        m_document.SetModified();
+        return;
+    }
     if (m_undo.Push(mask, m_document))
         m_document.SetModified();
 }
@@ -145,12 +157,18 @@ void CDocumentHistory::BeginTentativeEdit()
     if (m_tentative && m_tentative->Matches(m_document))
         return;
     KeepTentativeEdit();
+    // An edit held back from the state its action began with takes the action's copy of it.
+    const bool fromAction = m_action.depth > 0 && m_action.before && !m_action.wholeBefore &&
+                            m_action.before->Matches(m_document);
+    if (fromAction)
+        m_undo.RollBack();
     m_holdNextSnapshot = false;
     m_neededBeforeTentative = m_undo.IsSnapshotNeeded();
-    m_modifiedBeforeTentative = m_document.IsModified();
-    m_copperBeforeTentative = m_design.GetCopperRevision();
+    m_modifiedBeforeTentative = fromAction ? m_action.modified : m_document.IsModified();
+    m_copperBeforeTentative = fromAction ? m_action.copper : m_design.GetCopperRevision();
     m_undo.SetSnapshotNeeded(true);
-    m_tentative = m_undo.Take(SelectionMask(), m_document);
+    m_tentative =
+        fromAction ? std::move(m_action.before) : m_undo.Take(SelectionMask(), m_document);
     // As after a push: the edit's own steps take no snapshot of their own.
     m_undo.SetSnapshotNeeded(false);
 }
@@ -173,8 +191,6 @@ void CDocumentHistory::KeepTentativeEdit()
         m_design.AdvanceCopperRevision();
     m_undo.Push(std::move(m_tentative));
     m_document.SetModified();
-    if (m_action.depth > 0 && m_action.deferred)
-        OpenUserAction();
 }
 
 void CDocumentHistory::AbandonTentativeEdit()
@@ -188,8 +204,6 @@ void CDocumentHistory::AbandonTentativeEdit()
     // The copper is what it was: the mouse moves of the run leave no plane out of date. A plane
     // filled meanwhile was filled around the run and stays out of date.
     m_design.RestoreCopperRevision(m_copperBeforeTentative);
-    if (m_action.depth > 0 && m_action.deferred)
-        OpenUserAction();
 }
 
 void CDocumentHistory::RevertTentativeEdit()
@@ -349,7 +363,8 @@ void CDocumentHistory::CloseUserAction()
             if (*snapshot)
                 (*snapshot)->Release();
     };
-    if (action.deferred || !action.before || !action.ownSteps) {
+    const CUndoSnapshot* before = action.before ? action.before.get() : action.lent;
+    if (action.deferred || !before || !action.ownSteps) {
         m_undo.Commit();
         release();
         return;
@@ -358,16 +373,17 @@ void CDocumentHistory::CloseUserAction()
     // An edit held back since this action began (a drag that took its state after the click
     // changed the design) holds the state the action began with.
     const bool opened = m_tentative != nullptr;
-    const bool changed = !action.before->Matches(m_document);
+    const bool changed = !before->Matches(m_document);
     if (opened || changed) {
         // The steps its edits pushed, if any, give way to the one step of the action.
-        m_undo.RollBack();
+        std::unique_ptr<CUndoSnapshot> lent = m_undo.RollBack(action.lent);
         // An edit that asked for no snapshot may have changed the copper the fills are made
         // around; one held back says so when it is kept.
         if (!pushed && changed && !opened && MayChangeFills())
             m_design.AdvanceCopperRevision();
-        std::unique_ptr<CUndoSnapshot> step =
-            action.wholeBefore ? std::move(action.wholeBefore) : std::move(action.before);
+        std::unique_ptr<CUndoSnapshot> step = action.wholeBefore ? std::move(action.wholeBefore)
+                                              : action.before    ? std::move(action.before)
+                                                                 : std::move(lent);
         if (opened) {
             m_tentative->Release();
             m_tentative.reset();

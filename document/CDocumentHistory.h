@@ -117,6 +117,9 @@ private:
         // when the step must hold it.
         std::unique_ptr<CUndoSnapshot> before;
         std::unique_ptr<CUndoSnapshot> wholeBefore;
+        // The state before, lent to the stack as the first edit's own snapshot while the
+        // design still matched it.
+        const CUndoSnapshot* lent = nullptr;
         std::vector<uint8_t> settings;
         bool modified = false;
         uint64_t copper = 0;

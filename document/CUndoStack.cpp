@@ -89,36 +89,43 @@ uint64_t CUndoStack::GetPushesSinceCheckpoint() const
     return m_checkpoint ? m_pushes - m_checkpoint->pushes : 0;
 }
 
-void CUndoStack::RollBack()
+std::unique_ptr<CUndoSnapshot> CUndoStack::RollBack(const CUndoSnapshot* keep)
 {
     if (!m_checkpoint)
-        return;
+        return nullptr;
     CheckpointState saved = std::move(*m_checkpoint);
     m_checkpoint.reset();
-    const auto pushedSince = [&saved](const std::unique_ptr<CUndoSnapshot>& snapshot) {
-        return snapshot->GetSerial() > saved.pushes;
+    std::unique_ptr<CUndoSnapshot> kept;
+    // A snapshot pushed since goes, or comes back when it is the one to keep.
+    const auto goes = [&saved, &kept, keep](std::unique_ptr<CUndoSnapshot>& snapshot) {
+        if (snapshot->GetSerial() <= saved.pushes)
+            return false;
+        if (snapshot.get() == keep)
+            kept = std::move(snapshot);
+        else
+            snapshot->Release();
+        return true;
     };
-    while (!m_list.empty() && pushedSince(m_list.back()))
-        DropLast();
+    while (!m_list.empty() && m_list.back()->GetSerial() > saved.pushes) {
+        goes(m_list.back());
+        m_list.pop_back();
+    }
     std::vector<std::unique_ptr<CUndoSnapshot>> front;
     for (auto& snapshot : saved.droppedFront) {
-        if (pushedSince(snapshot))
-            snapshot->Release();
-        else
+        if (!goes(snapshot))
             front.push_back(std::move(snapshot));
     }
     m_list.insert(m_list.begin(), std::make_move_iterator(front.begin()),
                   std::make_move_iterator(front.end()));
     for (auto it = saved.droppedBack.rbegin(); it != saved.droppedBack.rend(); ++it) {
-        if (pushedSince(*it))
-            (*it)->Release();
-        else
+        if (!goes(*it))
             m_list.push_back(std::move(*it));
     }
     m_index = saved.index;
     m_snapshotNeeded = saved.snapshotNeeded;
     m_pending = saved.pending;
     m_pushes = saved.pushes;
+    return kept;
 }
 
 void CUndoStack::Commit()

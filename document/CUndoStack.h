@@ -53,7 +53,8 @@ public:
     bool HasCheckpoint() const { return m_checkpoint.has_value(); }
     // How many snapshots were pushed since the checkpoint.
     uint64_t GetPushesSinceCheckpoint() const;
-    void RollBack();
+    // `keep`, one of those pushes, comes back to the caller instead of going.
+    std::unique_ptr<CUndoSnapshot> RollBack(const CUndoSnapshot* keep = nullptr);
     void Commit();
 
     int32_t GetCount() const { return static_cast<int32_t>(m_list.size()); }
