@@ -55,7 +55,8 @@ void CDocumentHistory::PushSnapshot(uint32_t mask)
     // The action's state before serves as the snapshot of its first edit, which saves a copy of
     // a big design.
     if (m_action.depth > 0 && m_action.before && !m_action.wholeBefore &&
-        m_undo.IsSnapshotNeeded() && m_action.before->Matches(m_document)) {
+        (mask & ~CUndoSnapshot::maskStoredAll) == 0 && m_undo.IsSnapshotNeeded() &&
+        m_action.before->Matches(m_document)) {
         m_action.lent = m_action.before.get();
         m_undo.Push(std::move(m_action.before));
         m_document.SetModified();
