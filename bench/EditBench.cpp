@@ -167,6 +167,8 @@ void BM_EditMoveComponents(benchmark::State& state)
     state.counters["pins"] = SelectComponentsWithPins(doc, 100);
     // As a drag does: the first move after the drag starts takes the snapshot.
     TimeEditRounds(state, board, [&] {
+        // The drop is one user action of the view.
+        const CDocumentHistory::CUserAction action(doc.History());
         doc.Session().SetAction(CEditState::actionDragging);
         doc.Editing().MoveSelection(5000, 2500);
         doc.Session().SetAction(CEditState::actionWaiting);
@@ -210,14 +212,19 @@ void BM_EditAddTrackSegment(benchmark::State& state)
     const CPoint pin = component.GetPadPosition(0, doc.Design().GetShapeCache());
     CTrackTool& tool = doc.Design().GetNets().GetTrackTool();
     session.SetMode(ID_TRACKS_ADD);
+    // Each click and the tool's end are user actions of the view.
+    const auto act = [&doc](const auto& work) {
+        const CDocumentHistory::CUserAction action(doc.History());
+        work();
+    };
     TimeEditRounds(state, board, [&] {
         session.State().rawCursor = pin;
         session.MoveCursorTo(pin);
-        tool.OnTrackToolClick(session);
+        act([&] { tool.OnTrackToolClick(session); });
         session.MoveCursorTo(CPoint(pin.x + 50000, pin.y));
         tool.OnTrackToolMouseMove(session);
-        tool.OnTrackToolClick(session);
-        tool.EndTrackTool(session);
+        act([&] { tool.OnTrackToolClick(session); });
+        act([&] { tool.EndTrackTool(session); });
     });
     session.SetMode(ID_VIEW);
 }

@@ -189,6 +189,11 @@ public:
     // The header and the collections of a stream of `version`, read into a fresh design; a
     // damaged stream throws.
     void ReadHeader(CArchive& ar, uint32_t version);
+    // The stored bytes of what the file keeps besides the undo snapshots' part: the header
+    // without the view's position and the editing time, the layers, grids, output jobs and
+    // display layer sets, how the planes are shown, and the shape cache with its padstacks.
+    // Whether a user action changed what marks the design without an undo step.
+    std::vector<uint8_t> SettingsBytes();
     void ReadCollections(CArchive& ar, uint32_t version);
     // Header values and indexes between collections that a damaged file can get wrong, each
     // kind of repair reported once as a load warning.
@@ -244,7 +249,7 @@ public:
     const CWevraText& GetText(int32_t i) const;
 
 private:
-    void WriteHeader(CArchive& ar) const;
+    static void WriteHeader(CArchive& ar, const CDesignSettings& settings);
     void RepairPadStackIndexes(CArchive& ar);
 
     std::unique_ptr<CLayerArray> m_layers;

@@ -44,7 +44,7 @@ void CDesign::Store(CArchive& ar)
     const size_t start = ar.GetBuffer().size();
     ar.Reserve(m_storeSizeHint + m_storeSizeHint / 16);
     ar << CDesignSettings::designFileVersion;
-    WriteHeader(ar);
+    WriteHeader(ar, m_settings);
     ar.SerializeObjectArray(m_planes);
     m_layers->Serialize(ar);
     m_boardOutline.Serialize(ar);
@@ -61,24 +61,48 @@ void CDesign::Store(CArchive& ar)
     m_storeSizeHint = ar.GetBuffer().size() - start;
 }
 
-void CDesign::WriteHeader(CArchive& ar) const
+void CDesign::WriteHeader(CArchive& ar, const CDesignSettings& settings)
 {
-    for (const auto& table : m_settings.colors) {
+    for (const auto& table : settings.colors) {
         for (const COLORREF color : table)
             ar << color;
     }
-    ar << m_settings.boardWidth << m_settings.boardHeight << m_settings.offset.x
-       << m_settings.offset.y << m_settings.scale;
-    ar.WriteString(m_settings.netlistPath);
-    ar.WriteString(m_settings.templatePath);
-    ar << m_settings.selectionFilter << m_settings.drcActive << m_settings.mode45
-       << m_settings.tracksOfComponents << m_settings.ratsnestActive;
-    ar << m_settings.viewFlags << m_settings.drawingMode << m_settings.subnetMark
-       << m_settings.userOffset.x << m_settings.userOffset.y;
-    ar.WriteTime(m_settings.netlistTime);
-    ar << m_settings.reserved << m_settings.unit << m_settings.designTime;
-    ar.Write(m_settings.pinInfoFontRecord.data(), m_settings.pinInfoFontRecord.size());
-    ar << m_settings.pinInfoMode;
+    ar << settings.boardWidth << settings.boardHeight << settings.offset.x << settings.offset.y
+       << settings.scale;
+    ar.WriteString(settings.netlistPath);
+    ar.WriteString(settings.templatePath);
+    ar << settings.selectionFilter << settings.drcActive << settings.mode45
+       << settings.tracksOfComponents << settings.ratsnestActive;
+    ar << settings.viewFlags << settings.drawingMode << settings.subnetMark << settings.userOffset.x
+       << settings.userOffset.y;
+    ar.WriteTime(settings.netlistTime);
+    ar << settings.reserved << settings.unit << settings.designTime;
+    ar.Write(settings.pinInfoFontRecord.data(), settings.pinInfoFontRecord.size());
+    ar << settings.pinInfoMode;
+}
+
+std::vector<uint8_t> CDesign::SettingsBytes()
+{
+    CArchive ar;
+    CDesignSettings settings = m_settings;
+    // The view and the clock move without marking the design; the board size is the
+    // snapshots'.
+    settings.offset = CPoint();
+    settings.scale = 0;
+    settings.designTime = 0;
+    settings.boardWidth = 0;
+    settings.boardHeight = 0;
+    WriteHeader(ar, settings);
+    m_layers->Serialize(ar);
+    m_grids->Serialize(ar);
+    m_outputJobs->Serialize(ar);
+    m_displaySets->Serialize(ar);
+    for (const auto& plane : m_planes)
+        ar << plane->GetDisplayMode();
+    // The padstacks and shapes, which the pad dialogs edit.
+    const std::vector<uint8_t> shapes = m_shapeCache->StoredBytes();
+    ar.Write(shapes.data(), shapes.size());
+    return ar.TakeBuffer();
 }
 
 void CDesign::CleanUpPlaneList()

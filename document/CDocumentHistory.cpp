@@ -1,5 +1,8 @@
 #include "document/CDocumentHistory.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "document/CDesign.h"
 #include "document/CDocumentWindows.h"
 #include "document/CEditState.h"
@@ -10,6 +13,7 @@
 #include "model/CLayerArray.h"
 #include "model/CNetArray.h"
 #include "model/COutputRec.h"
+#include "model/CPour.h"
 #include "model/CTextArray.h"
 #include "model/CWevraText.h"
 #include "model/LayerMaps.h"
@@ -43,6 +47,19 @@ void CDocumentHistory::PushSnapshot(uint32_t mask)
         // Abandoned, it leaves what the abandoned one would have left.
         m_tentative = m_undo.Take(mask, m_document);
         m_undo.SetSnapshotNeeded(false);
+        return;
+    }
+    // An action that found an edit held back begins with the first edit of its own.
+    if (m_action.depth > 0 && m_action.deferred && !m_tentative && m_undo.IsSnapshotNeeded())
+        OpenUserAction();
+    // The action's state before serves as the snapshot of its first edit, which saves a copy of
+    // a big design.
+    if (m_action.depth > 0 && m_action.before && !m_action.wholeBefore &&
+        (mask & ~CUndoSnapshot::maskStoredAll) == 0 && m_undo.IsSnapshotNeeded() &&
+        m_action.before->Matches(m_document)) {
+        m_action.lent = m_action.before.get();
+        m_undo.Push(std::move(m_action.before));
+        m_document.SetModified();
         return;
     }
     if (m_undo.Push(mask, m_document))
@@ -141,12 +158,18 @@ void CDocumentHistory::BeginTentativeEdit()
     if (m_tentative && m_tentative->Matches(m_document))
         return;
     KeepTentativeEdit();
+    // An edit held back from the state its action began with takes the action's copy of it.
+    const bool fromAction = m_action.depth > 0 && m_action.before && !m_action.wholeBefore &&
+                            m_action.before->Matches(m_document);
+    if (fromAction)
+        m_undo.RollBack();
     m_holdNextSnapshot = false;
     m_neededBeforeTentative = m_undo.IsSnapshotNeeded();
-    m_modifiedBeforeTentative = m_document.IsModified();
-    m_copperBeforeTentative = m_design.GetCopperRevision();
+    m_modifiedBeforeTentative = fromAction ? m_action.modified : m_document.IsModified();
+    m_copperBeforeTentative = fromAction ? m_action.copper : m_design.GetCopperRevision();
     m_undo.SetSnapshotNeeded(true);
-    m_tentative = m_undo.Take(SelectionMask(), m_document);
+    m_tentative =
+        fromAction ? std::move(m_action.before) : m_undo.Take(SelectionMask(), m_document);
     // As after a push: the edit's own steps take no snapshot of their own.
     m_undo.SetSnapshotNeeded(false);
 }
@@ -196,6 +219,7 @@ void CDocumentHistory::RevertTentativeEdit()
 void CDocumentHistory::Undo()
 {
     KeepTentativeEdit();
+    m_action.ownSteps = false;
     bool recorded = false;
     const CUndoSnapshot* snapshot = m_undo.Undo(m_document, recorded);
     if (recorded)
@@ -214,6 +238,7 @@ void CDocumentHistory::Undo()
 void CDocumentHistory::Redo()
 {
     KeepTentativeEdit();
+    m_action.ownSteps = false;
     const CUndoSnapshot* snapshot = m_undo.Redo();
     if (!snapshot)
         return;
@@ -227,6 +252,7 @@ void CDocumentHistory::Redo()
 bool CDocumentHistory::TakeBackSince(uint64_t mark)
 {
     KeepTentativeEdit();
+    m_action.ownSteps = false;
     const std::unique_ptr<CUndoSnapshot> before = m_undo.TakeBackSince(mark);
     if (!before)
         return false;
@@ -262,5 +288,142 @@ void CDocumentHistory::ClampCurrentItems()
 CUndoStack& CDocumentHistory::Stack()
 {
     KeepTentativeEdit();
+    m_action.ownSteps = false;
     return m_undo;
+}
+
+CDocumentHistory::CUserAction::CUserAction(CDocumentHistory& history)
+    : m_history(history), m_alive(history.m_alive)
+{
+    m_history.BeginUserAction();
+}
+
+CDocumentHistory::CUserAction::~CUserAction()
+{
+    if (!m_alive.expired())
+        m_history.EndUserAction();
+}
+
+void CDocumentHistory::BeginUserAction()
+{
+    if (m_action.depth++ > 0)
+        return;
+    // Ended outside any action (the tool's mode changed from elsewhere).
+    if (m_tentative && !IsEditOpen())
+        KeepTentativeEdit();
+    if (m_tentative)
+        m_action.deferred = true;
+    else
+        OpenUserAction();
+}
+
+void CDocumentHistory::EndUserAction()
+{
+    if (m_action.depth == 0 || --m_action.depth > 0)
+        return;
+    CloseUserAction();
+}
+
+void CDocumentHistory::OpenUserAction()
+{
+    m_action.deferred = false;
+    // Taken as an edit's snapshot would be: after a whole design came in, the step holds the
+    // whole design, which only says that it differs.
+    const bool needed = m_undo.IsSnapshotNeeded();
+    m_undo.SetSnapshotNeeded(true);
+    std::unique_ptr<CUndoSnapshot> before = m_undo.Take(0, m_document);
+    m_undo.SetSnapshotNeeded(needed);
+    if (before->GetMask() & CUndoSnapshot::maskWholeDesign) {
+        m_action.wholeBefore = std::move(before);
+        before = std::make_unique<CUndoSnapshot>(CUndoSnapshot::maskStoredAll, m_document);
+    }
+    m_action.before = std::move(before);
+    m_action.settings = m_design.SettingsBytes();
+    m_action.modified = m_document.IsModified();
+    m_action.copper = m_design.GetCopperRevision();
+    m_undo.Checkpoint();
+}
+
+bool CDocumentHistory::IsEditOpen() const
+{
+    return m_edit.action == CEditState::actionDragging ||
+           m_edit.action == CEditState::actionPlacingCopy;
+}
+
+void CDocumentHistory::CloseUserAction()
+{
+    // A tool back to waiting has ended what it held back, whether it said so or not.
+    if (m_tentative && !IsEditOpen()) {
+        const bool deferred = m_action.deferred;
+        KeepTentativeEdit();
+        m_action.deferred = deferred;
+    }
+    UserAction action = std::exchange(m_action, {});
+    const auto release = [&action] {
+        for (const auto* snapshot : {&action.before, &action.wholeBefore})
+            if (*snapshot)
+                (*snapshot)->Release();
+    };
+    const CUndoSnapshot* before = action.before ? action.before.get() : action.lent;
+    if (action.deferred || !before || !action.ownSteps) {
+        m_undo.Commit();
+        release();
+        return;
+    }
+    const bool pushed = m_undo.GetPushesSinceCheckpoint() > 0;
+    // An edit held back since this action began (a drag that took its state after the click
+    // changed the design) holds the state the action began with.
+    const bool opened = m_tentative != nullptr;
+    const bool changed = !before->Matches(m_document);
+    if (opened || changed) {
+        // The steps its edits pushed, if any, give way to the one step of the action.
+        std::unique_ptr<CUndoSnapshot> lent = m_undo.RollBack(action.lent);
+        // An edit that asked for no snapshot may have changed the copper the fills are made
+        // around; one held back says so when it is kept.
+        if (!pushed && changed && !opened && MayChangeFills())
+            m_design.AdvanceCopperRevision();
+        std::unique_ptr<CUndoSnapshot> step = action.wholeBefore ? std::move(action.wholeBefore)
+                                              : action.before    ? std::move(action.before)
+                                                                 : std::move(lent);
+        if (opened) {
+            m_tentative->Release();
+            m_tentative.reset();
+        }
+        if (opened || IsEditOpen()) {
+            // What the tool still moves with the mouse (a copy, a figure, a polyline) is an
+            // edit the user may yet abandon: Esc leaves no step, a drop or any other edit
+            // keeps it.
+            m_neededBeforeTentative = m_undo.IsSnapshotNeeded();
+            m_modifiedBeforeTentative = action.modified;
+            m_copperBeforeTentative = action.copper;
+            m_holdNextSnapshot = false;
+            m_tentative = std::move(step);
+            m_undo.SetSnapshotNeeded(false);
+        } else {
+            m_undo.Push(std::move(step));
+        }
+        if (changed)
+            m_document.SetModified();
+        release();
+        return;
+    }
+    if (pushed) {
+        m_undo.RollBack();
+        // The fills are as good as before, unless one was made meanwhile.
+        const auto& planes = m_design.GetPlanes();
+        if (std::none_of(planes.begin(), planes.end(), [this](const auto& plane) {
+                return plane->HasFill() && plane->GetFillRevision() == m_design.GetCopperRevision();
+            }))
+            m_design.RestoreCopperRevision(action.copper);
+    } else {
+        m_undo.Commit();
+    }
+    if (m_design.SettingsBytes() != action.settings) {
+        if (!m_document.IsModified())
+            m_document.SetModified();
+    } else {
+        // A save during the action cleared it.
+        m_document.SetModifiedFlag(action.modified && m_document.IsModified());
+    }
+    release();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/CDesignBackup.h"
 #include "document/CUndoStack.h"
@@ -47,6 +48,8 @@ public:
     // A drag is a tentative edit: its end keeps it, or abandons it when it changed nothing.
     void BeginDrag();
     void EndDrag();
+    // Whether an edit is held back now.
+    bool HasOpenEdit() const { return m_tentative != nullptr; }
     void Undo();
     void Redo();
     bool CanUndo() const;
@@ -63,6 +66,32 @@ public:
     // edit held back is kept first.
     CUndoStack& Stack();
 
+    // A user action: a command, a click or key on the board. Whatever its edits asked for, it
+    // ends with the one undo step it made: when what Undo holds differs from its state when the
+    // action began, that state is the step (the steps its edits pushed give way to it) and the
+    // design is modified; otherwise it leaves no step, the undo steps (the redo tail too) as
+    // they were, and the modified mark as it was, or set when it changed settings that Undo
+    // leaves alone (the header, the layers, how the planes are shown). Actions nest: the
+    // outermost counts. An action that leaves the tool moving something with the mouse (a
+    // copy, a figure, a drag) leaves its state held back as an edit the user may still
+    // abandon; an action that finds an edit held back begins where it is kept or abandoned,
+    // and one that ends with the tool waiting keeps it. An action that undoes, redoes, takes
+    // back or replaces the whole design leaves the steps as they are.
+    void BeginUserAction();
+    void EndUserAction();
+    // The action of a scope, which the document may not outlive (a command that closes it).
+    class CUserAction {
+    public:
+        explicit CUserAction(CDocumentHistory& history);
+        ~CUserAction();
+        CUserAction(const CUserAction&) = delete;
+        CUserAction& operator=(const CUserAction&) = delete;
+
+    private:
+        CDocumentHistory& m_history;
+        std::weak_ptr<int> m_alive;
+    };
+
     // The design time clock and the automatic backups of this design.
     CDesignBackup& GetBackup() { return m_backup; }
 
@@ -76,6 +105,30 @@ private:
     // After Undo or Redo: the current component and plane stay within the restored lists.
     void ClampCurrentItems();
 
+    // The state a user action compares with at its end, taken now.
+    void OpenUserAction();
+    void CloseUserAction();
+    // Whether the tool still moves something with the mouse: a drag, a copy being placed.
+    bool IsEditOpen() const;
+
+    struct UserAction {
+        int32_t depth = 0;
+        // The state before, for the comparison and as the step; the whole design as well
+        // when the step must hold it.
+        std::unique_ptr<CUndoSnapshot> before;
+        std::unique_ptr<CUndoSnapshot> wholeBefore;
+        // The state before, lent to the stack as the first edit's own snapshot while the
+        // design still matched it.
+        const CUndoSnapshot* lent = nullptr;
+        std::vector<uint8_t> settings;
+        bool modified = false;
+        uint64_t copper = 0;
+        // Undo, Redo, a take-back or a new design: the action leaves the steps as they are.
+        bool ownSteps = true;
+        // An edit held back was open at the start: the action begins where it ends.
+        bool deferred = false;
+    };
+
     CWevraDoc& m_document;
     CDesign& m_design;
     CEditState& m_edit;
@@ -88,4 +141,6 @@ private:
     // asks for is held back as a tentative edit again.
     bool m_holdNextSnapshot = false;
     CDesignBackup m_backup;
+    UserAction m_action;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

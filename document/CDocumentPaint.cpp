@@ -426,6 +426,12 @@ std::vector<uint8_t> CDocumentPaint::PictureFingerprint(const void* canvas)
            << uint64_t(reinterpret_cast<uintptr_t>(
                   components.GetComponentIdentity(components.GetCurrent())));
     }
+    // The sizes and options every component text is drawn with.
+    const CComponentArray& components = m_design.GetComponents();
+    for (int32_t k = 0; k < CComponentArray::textKindCount; ++k)
+        ar << components.GetTextHeight(k) << components.GetTextLineWidth(k);
+    for (int32_t k = 0; k < CComponentArray::textOptionCount; ++k)
+        ar << components.GetTextOption(k);
     ar << int32_t(m_paint.unconnectedPinMarks) << int32_t(m_design.GetNets().GetErrorCount());
     ar << uint64_t(reinterpret_cast<uintptr_t>(&m_design.GetFont()));
 

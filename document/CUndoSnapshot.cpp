@@ -35,10 +35,27 @@ template <typename T> std::vector<uint8_t> UnselectedBytes(const T& item)
     return StoredBytes(copy);
 }
 
+// A plane's display mode is the view's, which Undo leaves as it is.
 std::vector<uint8_t> UnselectedBytes(const CPour& plane)
 {
     CPour copy(plane, plane.GetName(), false);
+    copy.SetDisplayMode(CPour::displayWysiwyg);
     return StoredBytes(copy);
+}
+
+// What the list keeps for all its components' texts.
+bool SameTextSettings(const CComponentArray& a, const CComponentArray& b)
+{
+    for (int32_t k = 0; k < CComponentArray::textKindCount; ++k) {
+        if (a.GetTextHeight(k) != b.GetTextHeight(k) ||
+            a.GetTextLineWidth(k) != b.GetTextLineWidth(k))
+            return false;
+    }
+    for (int32_t k = 0; k < CComponentArray::textOptionCount; ++k) {
+        if (a.GetTextOption(k) != b.GetTextOption(k))
+            return false;
+    }
+    return true;
 }
 
 template <typename T> std::vector<uint8_t> UnselectedCollectionBytes(const T& collection)
@@ -107,6 +124,11 @@ CUndoSnapshot::CUndoSnapshot(uint32_t mask, CWevraDoc& document)
                  plane->HasFill()});
         }
     }
+    if (m_mask & maskBoard) {
+        m_boardWidth = document.Design().GetBoardWidth();
+        m_boardHeight = document.Design().GetBoardHeight();
+        m_boardOutline = document.Design().GetBoardOutline();
+    }
     if (m_mask & maskShapeCache)
         m_shapeCache = std::make_unique<CShapeLib>(document.Design().GetShapeCache());
     if (m_mask & maskNetlist) {
@@ -169,10 +191,11 @@ bool CUndoSnapshot::Matches(CWevraDoc& document) const
                              [](const CNet& a, const CNet& b) { return SameCopper(a, b); }))
         return false;
     if (m_components &&
-        !SameItems(*m_components, design.GetComponents(), &CComponentArray::GetComponent,
-                   [](const CComponent& a, const CComponent& b) {
-                       return UnselectedBytes(a) == UnselectedBytes(b);
-                   }))
+        (!SameTextSettings(*m_components, design.GetComponents()) ||
+         !SameItems(*m_components, design.GetComponents(), &CComponentArray::GetComponent,
+                    [](const CComponent& a, const CComponent& b) {
+                        return UnselectedBytes(a) == UnselectedBytes(b);
+                    })))
         return false;
     if (m_texts &&
         UnselectedCollectionBytes(*m_texts) != UnselectedCollectionBytes(design.GetTexts()))
@@ -189,14 +212,27 @@ bool CUndoSnapshot::Matches(CWevraDoc& document) const
                 return false;
         }
     }
-    if (m_shapeCache || (m_mask & maskNetlist))
+    if ((m_mask & maskBoard) &&
+        (m_boardWidth != design.GetBoardWidth() || m_boardHeight != design.GetBoardHeight() ||
+         !(m_boardOutline == design.GetBoardOutline())))
         return false;
+    if ((m_mask & maskNetlist) &&
+        (m_netlistPath != design.GetNetlistPath() || m_netlistTime != design.GetNetlistTime()))
+        return false;
+    if (m_shapeCache) {
+        CShapeLib now(design.GetShapeCache());
+        CShapeLib kept(*m_shapeCache);
+        if (StoredBytes(now) != StoredBytes(kept))
+            return false;
+    }
     return true;
 }
 
 void CUndoSnapshot::RestorePlanes(CWevraDoc& document) const
 {
     auto& planes = document.Design().GetPlanes();
+    // The planes stay shown as they are now.
+    const int32_t display = planes.empty() ? 0 : planes.front()->GetDisplayMode();
     std::vector<std::unique_ptr<CPour>> restored;
     std::vector<int32_t> toFill;
     for (const PlaneCopy& copy : m_planes) {
@@ -213,6 +249,8 @@ void CUndoSnapshot::RestorePlanes(CWevraDoc& document) const
             plane = std::make_unique<CPour>(*copy.plane, copy.plane->GetName(),
                                             copy.plane->IsSelected());
         }
+        if (display != 0)
+            plane->SetDisplayMode(display);
         if (copy.filled && !plane->HasFill())
             toFill.push_back(int32_t(restored.size()));
         restored.push_back(std::move(plane));
@@ -240,6 +278,10 @@ void CUndoSnapshot::Restore(CWevraDoc& document) const
     // After the nets: a plane's fill is built against the restored copper.
     if (m_mask & maskPlanes)
         RestorePlanes(document);
+    if (m_mask & maskBoard) {
+        document.Design().SetBoardSize(m_boardWidth, m_boardHeight);
+        document.Design().GetBoardOutline() = m_boardOutline;
+    }
     if (m_shapeCache)
         document.Design().GetEditableShapeCache() = *m_shapeCache;
     if (m_mask & maskNetlist) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/Rec12.h"
 #include "framework/CObject.h"
 
 class CComponentArray;
@@ -16,8 +17,9 @@ class CTextArray;
 class CWevraDoc;
 
 // Copies of the design's editable collections, taken before an edit so that Undo and Redo can
-// bring that state back. The board outline, the layer table and the settings are not part of
-// it, except in a snapshot of the whole design, which a replacement of the whole design needs.
+// bring that state back, with the board's size and outline, which the board commands change
+// with the items they move. The layer table and the other settings are not part of it, except
+// in a snapshot of the whole design, which a replacement of the whole design needs.
 // Planes are kept as the design file keeps them, without their fill, which can be far larger
 // than everything else: a restored plane whose fill would be unchanged takes the document's
 // plane with its fill, any other is filled again when it was filled before.
@@ -29,6 +31,8 @@ public:
     static constexpr uint32_t maskComponents = 0x4;
     static constexpr uint32_t maskNets = 0x8;
     static constexpr uint32_t maskPlanes = 0x20;
+    // The board's size and outline.
+    static constexpr uint32_t maskBoard = 0x40;
     // Given at construction it stands for all four and is stored as maskStoredAll.
     static constexpr uint32_t maskAll = 0x10;
     static constexpr uint32_t maskStoredAll = 0xFFFF;
@@ -91,6 +95,9 @@ private:
     std::unique_ptr<CComponentArray> m_components;
     std::unique_ptr<CNetArray> m_nets;
     std::vector<PlaneCopy> m_planes;
+    int32_t m_boardWidth = 0;
+    int32_t m_boardHeight = 0;
+    CRec12Array m_boardOutline;
     std::vector<uint8_t> m_design;
     std::unique_ptr<CShapeLib> m_shapeCache;
     std::string m_netlistPath;

@@ -45,10 +45,8 @@ bool CUndoStack::Push(std::unique_ptr<CUndoSnapshot> snapshot)
         while (GetCount() > std::max(m_index, 0))
             DropLast();
     }
-    if (GetCount() > maxSnapshots - 1) {
-        m_list.front()->Release();
-        m_list.erase(m_list.begin());
-    }
+    if (GetCount() > maxSnapshots - 1)
+        DropFirst();
     snapshot->SetSerial(++m_pushes);
     m_list.push_back(std::move(snapshot));
     m_index = GetCount() - 1;
@@ -58,8 +56,86 @@ bool CUndoStack::Push(std::unique_ptr<CUndoSnapshot> snapshot)
 
 void CUndoStack::DropLast()
 {
-    m_list.back()->Release();
+    if (m_checkpoint) {
+        m_checkpoint->droppedBack.push_back(std::move(m_list.back()));
+    } else {
+        m_list.back()->Release();
+    }
     m_list.pop_back();
+}
+
+void CUndoStack::DropFirst()
+{
+    if (m_checkpoint) {
+        m_checkpoint->droppedFront.push_back(std::move(m_list.front()));
+    } else {
+        m_list.front()->Release();
+    }
+    m_list.erase(m_list.begin());
+}
+
+void CUndoStack::Checkpoint()
+{
+    Commit();
+    m_checkpoint.emplace();
+    m_checkpoint->index = m_index;
+    m_checkpoint->snapshotNeeded = m_snapshotNeeded;
+    m_checkpoint->pending = m_pending;
+    m_checkpoint->pushes = m_pushes;
+}
+
+uint64_t CUndoStack::GetPushesSinceCheckpoint() const
+{
+    return m_checkpoint ? m_pushes - m_checkpoint->pushes : 0;
+}
+
+std::unique_ptr<CUndoSnapshot> CUndoStack::RollBack(const CUndoSnapshot* keep)
+{
+    if (!m_checkpoint)
+        return nullptr;
+    CheckpointState saved = std::move(*m_checkpoint);
+    m_checkpoint.reset();
+    std::unique_ptr<CUndoSnapshot> kept;
+    // A snapshot pushed since goes, or comes back when it is the one to keep.
+    const auto goes = [&saved, &kept, keep](std::unique_ptr<CUndoSnapshot>& snapshot) {
+        if (snapshot->GetSerial() <= saved.pushes)
+            return false;
+        if (snapshot.get() == keep)
+            kept = std::move(snapshot);
+        else
+            snapshot->Release();
+        return true;
+    };
+    while (!m_list.empty() && m_list.back()->GetSerial() > saved.pushes) {
+        goes(m_list.back());
+        m_list.pop_back();
+    }
+    std::vector<std::unique_ptr<CUndoSnapshot>> front;
+    for (auto& snapshot : saved.droppedFront) {
+        if (!goes(snapshot))
+            front.push_back(std::move(snapshot));
+    }
+    m_list.insert(m_list.begin(), std::make_move_iterator(front.begin()),
+                  std::make_move_iterator(front.end()));
+    for (auto it = saved.droppedBack.rbegin(); it != saved.droppedBack.rend(); ++it) {
+        if (!goes(*it))
+            m_list.push_back(std::move(*it));
+    }
+    m_index = saved.index;
+    m_snapshotNeeded = saved.snapshotNeeded;
+    m_pending = saved.pending;
+    m_pushes = saved.pushes;
+    return kept;
+}
+
+void CUndoStack::Commit()
+{
+    if (!m_checkpoint)
+        return;
+    for (auto* dropped : {&m_checkpoint->droppedFront, &m_checkpoint->droppedBack})
+        for (auto& snapshot : *dropped)
+            snapshot->Release();
+    m_checkpoint.reset();
 }
 
 const CUndoSnapshot* CUndoStack::Undo(CWevraDoc& document, bool& recorded)
@@ -100,6 +176,7 @@ bool CUndoStack::CanRedo() const
 
 void CUndoStack::Clear()
 {
+    Commit();
     m_list.clear();
     m_index = -1;
     m_snapshotNeeded = false;
@@ -108,6 +185,7 @@ void CUndoStack::Clear()
 
 std::unique_ptr<CUndoSnapshot> CUndoStack::TakeBackSince(uint64_t mark)
 {
+    Commit();
     const auto first = std::find_if(m_list.begin(), m_list.end(), [mark](const auto& snapshot) {
         return !snapshot->IsTemporary() && snapshot->GetSerial() > mark;
     });

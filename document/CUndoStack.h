@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CUndoSnapshot;
@@ -45,6 +46,17 @@ public:
     // nullptr when the edit had pushed none.
     std::unique_ptr<CUndoSnapshot> TakeBackSince(uint64_t mark);
 
+    // A user action's pushes since Checkpoint may be taken back whole: RollBack takes them off
+    // and brings back what they dropped (the redo tail, the oldest snapshots, Undo's record), so
+    // that the stack is as it was at the checkpoint; Commit lets what they dropped go.
+    void Checkpoint();
+    bool HasCheckpoint() const { return m_checkpoint.has_value(); }
+    // How many snapshots were pushed since the checkpoint.
+    uint64_t GetPushesSinceCheckpoint() const;
+    // `keep`, one of those pushes, comes back to the caller instead of going.
+    std::unique_ptr<CUndoSnapshot> RollBack(const CUndoSnapshot* keep = nullptr);
+    void Commit();
+
     int32_t GetCount() const { return static_cast<int32_t>(m_list.size()); }
     int32_t GetIndex() const { return m_index; }
     bool IsSnapshotNeeded() const { return m_snapshotNeeded; }
@@ -56,10 +68,25 @@ private:
     // The snapshot a push follows once the outdated record of Undo and the redo tail went.
     const CUndoSnapshot* LastKept() const;
 
+    // Drops the first snapshot, releasing what it holds first.
+    void DropFirst();
+
+    struct CheckpointState {
+        int32_t index = -1;
+        bool snapshotNeeded = false;
+        bool pending = false;
+        uint64_t pushes = 0;
+        // What pushes since then dropped, kept whole until the checkpoint ends: from the front
+        // oldest first, from the back last first.
+        std::vector<std::unique_ptr<CUndoSnapshot>> droppedFront;
+        std::vector<std::unique_ptr<CUndoSnapshot>> droppedBack;
+    };
+
     std::vector<std::unique_ptr<CUndoSnapshot>> m_list;
     int32_t m_index = -1;
     bool m_snapshotNeeded = false;
     // An edit followed the last push: Undo records the state first.
     bool m_pending = false;
     uint64_t m_pushes = 0;
+    std::optional<CheckpointState> m_checkpoint;
 };

@@ -117,6 +117,7 @@ void CViewDispatch::OnSpaceBarDown(uint32_t flags)
 {
     if (m_captured)
         return;
+    const CDocumentHistory::CUserAction action(m_document.History());
     m_captured = true;
     m_document.Session().SetAnchor();
     m_document.History().GetBackup().NoteActivity();
@@ -350,6 +351,7 @@ void CViewDispatch::ClickComponentLock()
 void CViewDispatch::OnFocusFromPane(int32_t x, int32_t y)
 {
     CWevraDoc& doc = m_document;
+    const CDocumentHistory::CUserAction action(doc.History());
     if (doc.Design().GetComponents().GetSelectedCount() != 1 ||
         doc.Session().GetCurrentComponentIndex() < 0)
         return;

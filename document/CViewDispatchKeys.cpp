@@ -63,6 +63,7 @@ uint32_t Upper(uint32_t character)
 
 void CViewDispatch::OnKeyDown(uint32_t key, uint32_t flags)
 {
+    const CDocumentHistory::CUserAction action(m_document.History());
     m_document.History().GetBackup().NoteActivity();
     // The space bar is the click of the character handler.
     if (key == VK_SPACE)
@@ -289,6 +290,7 @@ void CViewDispatch::OnChar(uint32_t character, bool repeat, uint32_t /*flags*/)
     // A held space bar is one click, not one per repeat.
     if (character == ' ' && repeat)
         return;
+    const CDocumentHistory::CUserAction action(m_document.History());
     if (CharOfView(character))
         return;
     CharByMode(character);
@@ -561,6 +563,7 @@ std::vector<uint32_t> CViewDispatch::BuildContextMenu()
 
 bool CViewDispatch::EndToolStep()
 {
+    const CDocumentHistory::CUserAction action(m_document.History());
     if (!CToolCommands::EndToolStep(m_document))
         return false;
     FollowPinSwapMode();

@@ -165,6 +165,16 @@ CMainFrame::CMainFrame(const CCommandTarget* application)
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(CQtText::FromDesignText(CWevraApp::LoadResString(IDS_APP_TITLE)));
     m_router.SetChain([this] { return CommandChain(); });
+    // A command is one user action of the design it works on: it leaves one undo step at most.
+    m_router.SetAround([this](const std::function<void()>& run) {
+        CWevraDoc* document = m_docTemplate ? m_docTemplate->GetActiveDocument() : nullptr;
+        if (document == nullptr) {
+            run();
+            return;
+        }
+        const CDocumentHistory::CUserAction action(document->History());
+        run();
+    });
     m_binder = std::make_unique<CQtCommandBinder>(m_router);
     m_binder->SetRecentFiles(ID_FILE_RECENT_FILE, [this] { return m_recentFiles.GetPaths(); });
 

@@ -585,6 +585,8 @@ void CWevraView::wheelEvent(QWheelEvent* event)
 void CWevraView::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
+    // The key and the character it types are one action.
+    const CDocumentHistory::CUserAction action(m_document.History());
     const uint32_t flags = FlagsOf(event->modifiers());
     if (const uint32_t key = CQtKeys::VirtualKey(*event))
         m_dispatch->OnKeyDown(key, flags);

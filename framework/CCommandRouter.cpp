@@ -35,13 +35,19 @@ bool CCommandRouter::Execute(uint32_t id) const
     if (!Query(id).enabled)
         return false;
     bool ran = false;
-    CFailureGuard::Run([&] {
-        for (const CCommandTarget* target : Chain()) {
-            if (target != nullptr && target->Execute(id)) {
-                ran = true;
-                return;
+    const auto run = [&] {
+        CFailureGuard::Run([&] {
+            for (const CCommandTarget* target : Chain()) {
+                if (target != nullptr && target->Execute(id)) {
+                    ran = true;
+                    return;
+                }
             }
-        }
-    });
+        });
+    };
+    if (m_around)
+        m_around(run);
+    else
+        run();
     return ran;
 }

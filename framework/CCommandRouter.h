@@ -23,6 +23,9 @@ public:
     explicit CCommandRouter(ChainProvider chain = {});
 
     void SetChain(ChainProvider chain) { m_chain = std::move(chain); }
+    // What every executed command runs within: it is given the command's run to call once.
+    using Around = std::function<void(const std::function<void()>& run)>;
+    void SetAround(Around around) { m_around = std::move(around); }
 
     CCmdUI Query(uint32_t id) const;
     // True when the command ran; false when it is disabled, nobody handles it, or it threw and
@@ -35,4 +38,5 @@ private:
     std::vector<const CCommandTarget*> Chain() const;
 
     ChainProvider m_chain;
+    Around m_around;
 };

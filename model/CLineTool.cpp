@@ -332,9 +332,13 @@ void CLineTool::ChangeLineWidth(CToolDocument& document)
     const int32_t tried = trial.HitTest(point, 0, mask);
     if (tried < 0)
         return;
+    // A line drawn with the pen already is left whole: a split would change nothing else.
     const int32_t pen = m_lines.GetCurrentPen();
-    const bool splits = trial.GetCount() != m_lines.GetCount();
-    if (trial.GetPen(tried) == pen && !splits)
+    const int32_t start = trial.PolylineStart(tried);
+    bool samePen = true;
+    for (int32_t i = start + 1; i < start + trial.PolylineLength(tried); ++i)
+        samePen = samePen && trial.GetPen(i) == pen;
+    if (samePen)
         return;
     document.SaveUndoState();
     point = document.GetCursor();

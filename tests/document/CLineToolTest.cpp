@@ -175,6 +175,11 @@ TEST_F(CLineToolTest, ChangeLineWidthIsUndoneWithTheSegmentItSplit)
     EXPECT_EQ(lines().GetCount(), 3) << "the click split the segment";
     EXPECT_EQ(lines().GetPen(1), 1);
     EXPECT_EQ(lines().GetPen(2), 1);
+    // A line of the pen already is neither split nor a step.
+    const uint64_t steps = doc->History().GetUndoMark();
+    Click(15 * grid, 0);
+    EXPECT_EQ(lines().GetCount(), 3);
+    EXPECT_EQ(doc->History().GetUndoMark(), steps);
     doc->History().Undo();
     EXPECT_EQ(archive_bytes::Store(doc->Design().GetLines()), before);
 }
