@@ -165,8 +165,8 @@ TEST_F(COutputDialogsTest, JobDialogKeepsAnUnlistedDeviceAndFallsBackToTheDefaul
     EXPECT_TRUE(dialog.GetValues().useDefaultPrinter);
 
     services.printers.printers = {"Office"};
-    Find<QWidget>(&dialog, CNewJobDlg::idPrinter);
-    Type(&dialog, CNewJobDlg::idPrinter, "Office");
+    // The field is disabled: no key reaches it, the printer's name is put there as a choice is.
+    Find<QLineEdit>(&dialog, CNewJobDlg::idPrinter)->setText(QStringLiteral("Office"));
     Click(&dialog, CNewJobDlg::idDefaultPrinter);
     EXPECT_FALSE(dialog.GetValues().useDefaultPrinter);
     EXPECT_TRUE(Enabled(&dialog, CNewJobDlg::idPrinter));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "framework/qt/CQtText.h"
 #include "tests/framework/qt/QtApplicationTest.h"
+#include "tests/support/FocusKeys.h"
 
 // Controls of a dialog found by their control id, as a user would fill them.
 namespace dialog_test {
@@ -39,14 +41,32 @@ inline std::string Text(QWidget* dialog, int32_t id)
     return {};
 }
 
-// Types `text` into the edit, leaving it as a user's focus change would.
+// Types `text` into the edit as a user does: a click on it, Ctrl+A and the keys, sent where the
+// keyboard sends them; then leaves it as a user's focus change would.
 inline void Type(QWidget* dialog, int32_t id, const std::string& text)
 {
     auto* edit = Find<QLineEdit>(dialog, id);
     if (edit == nullptr)
         return;
-    edit->setFocus();
-    edit->setText(CQtText::FromDesignText(text));
+    const QString typed = CQtText::FromDesignText(text);
+    // A field the dialog keeps disabled for its other choices takes no key; its text is put
+    // there as the dialog's own choice would put it.
+    if (!edit->isEnabled()) {
+        edit->setText(typed);
+        emit edit->editingFinished();
+        return;
+    }
+    // A keyboard reaches only a dialog on the screen.
+    if (!edit->window()->isVisible())
+        edit->window()->show();
+    focus_keys::Click(edit);
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "the click on " << id << " left no focus";
+    focus_keys::Press(Qt::Key_A, Qt::ControlModifier);
+    if (typed.isEmpty())
+        focus_keys::Press(Qt::Key_Delete);
+    else
+        focus_keys::Type(typed);
+    EXPECT_EQ(edit->text(), typed) << "control " << id << " took what was typed";
     emit edit->editingFinished();
 }
 

@@ -138,9 +138,9 @@ public:
         }
         return Number(width) == resultOk ? Number(height) : resultCancel;
     }
-    int32_t SetGrid(int32_t, int32_t& x, int32_t& y, bool&) override
+    int32_t SetGrid(int32_t, std::string& x, std::string& y, bool&) override
     {
-        return Int(x, x) == resultOk ? Int(y, y) : resultCancel;
+        return Number(x) == resultOk ? Number(y) : resultCancel;
     }
     int32_t NetGroups(std::string&, std::string&, std::string& spacing) override
     {

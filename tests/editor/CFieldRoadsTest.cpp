@@ -307,6 +307,8 @@ using S = const std::string&;
 const std::vector<Road> roads = {
     {"Plane", "hatch rotation", -turn, turn, "-360", "-360.001", "360", "720",
      [](T& t, S s) {
+         // The hatch's fields take keys only while the plane is hatched.
+         t.document->Design().GetPlanes()[0]->SetStyle(CPour::styleCross);
          t.InDialog(ID_PLANES_PROPERTIES, {{CPlanePropDlg::idHatchRotation, s}});
      },
      [](T& t) -> int64_t { return t.document->Design().GetPlane(0).GetHatchRotation(); }},
@@ -443,12 +445,15 @@ TEST_F(CFieldRoadsTest, EachRoadTakesItsFieldsRangeAndRefusesWhatLiesBeyondIt)
         const auto taken = [&](const std::string& text, int64_t end) {
             SCOPED_TRACE(text);
             services.messages.ClearShown();
+            const int64_t before = road.value(*this);
+            const bool modified = document->IsModified();
             road.enter(*this, text);
             // The tool may say what the value does (a plane that finds no room to fill).
             for (const std::string& shown : services.messages.ShownTexts())
                 EXPECT_EQ(shown.find(", outside "), std::string::npos) << shown;
             EXPECT_LE(std::abs(road.value(*this) - end), 26) << road.value(*this);
-            EXPECT_TRUE(document->IsModified());
+            // A value the field already held changes nothing and leaves the mark as it was.
+            EXPECT_EQ(document->IsModified(), road.value(*this) != before || modified);
             const std::vector<std::string> shown = Reopened();
             EXPECT_TRUE(shown.empty()) << shown[0];
         };
