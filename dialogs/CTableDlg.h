@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include <QString>
 
 #include "dialogs/CWevraDialog.h"
+#include "framework/qt/CInputScope.h"
 
 class CTableGrid;
 class CViewCommandHost;
@@ -14,7 +17,7 @@ class CViewCommandHost;
 // that opened it: its dialog id with ID_TABLE_CLOSED when it closes, with ID_DRAW_REDRAW when
 // it changed the design. The view then destroys it or redraws. F1 opens the help page of the
 // command that opened it.
-class CTableDlg : public CWevraDialog {
+class CTableDlg : public CWevraDialog, public CInputScope {
     Q_OBJECT
 
 public:
@@ -32,6 +35,20 @@ public:
     // Esc and a closed window both end the table, as the close button does.
     void reject() override;
 
+    // Each click or key in the table is delivered through `around`: the view makes it one
+    // action of the design, with one undo step for what the table changed.
+    void SetInputScope(std::function<void(const std::function<void()>&)> around)
+    {
+        m_around = std::move(around);
+    }
+    void DeliverInput(const std::function<void()>& deliver) override
+    {
+        if (m_around)
+            m_around(deliver);
+        else
+            deliver();
+    }
+
 protected:
     // The grid takes the place of a placeholder (it builds its rows there) and the window is
     // fitted to it. The dialog owns the grid, which carries the placeholder's id.
@@ -44,4 +61,5 @@ private:
     uint32_t m_dialogId;
     CViewCommandHost& m_view;
     CTableGrid* m_grid = nullptr;
+    std::function<void(const std::function<void()>&)> m_around;
 };

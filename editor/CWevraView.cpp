@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "dialogs/CTableDlg.h"
 #include "document/CDesign.h"
 #include "document/CDesignExtent.h"
 #include "document/CDocumentFrame.h"
@@ -383,6 +384,12 @@ QWidget* CWevraView::GetTableWindow(uint32_t dialogId) const
 
 void CWevraView::SetTableWindow(uint32_t dialogId, QWidget* window)
 {
+    if (auto* table = dynamic_cast<CTableDlg*>(window)) {
+        table->SetInputScope([this](const std::function<void()>& deliver) {
+            const CDocumentHistory::CUserAction action(m_document.History());
+            deliver();
+        });
+    }
     if (QPointer<QWidget>* slot = TableSlot(dialogId)) {
         if (*slot != window)
             delete slot->data();

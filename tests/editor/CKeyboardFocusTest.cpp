@@ -16,8 +16,10 @@
 
 #include "dialogs/CTableDlg.h"
 #include "dialogs/CTableGrid.h"
+#include "document/CDocumentHistory.h"
 #include "document/CEditSession.h"
 #include "gridctrl/CGridSheetInfo.h"
+#include "model/CNetArray.h"
 #include "resources/CommandIds.h"
 #include "tests/dialogs/TableTestSupport.h"
 #include "tests/editor/DemoWindowTest.h"
@@ -111,11 +113,22 @@ TEST_F(CKeyboardFocusTest, ANetlistTableCellClickedTakesTypingAndEnter)
     CTableGrid& grid = *window->GetGrid();
     constexpr int nameColumn = 1;
     const int row = 2;
+    const std::string before = grid.GetText(nameColumn, row);
+    const int32_t steps = document->History().GetUndoCount();
+    document->SetModifiedFlag(false);
     table_test::ClickCell(grid, nameColumn, row);
+    EXPECT_EQ(document->History().GetUndoCount(), steps) << "a click changes nothing";
     focus_keys::Type(QStringLiteral("KEYS"));
     focus_keys::Press(Qt::Key_Return);
     EXPECT_EQ(grid.GetText(nameColumn, row), "KEYS");
     EXPECT_TRUE(document->IsModified());
+    // The edit is one step of its own, which Undo takes back.
+    CNetArray& nets = document->Design().GetNets();
+    ASSERT_GT(nets.FindNet("KEYS"), 0);
+    EXPECT_EQ(document->History().GetUndoCount(), steps + 1);
+    Pick(ID_EDIT_UNDO);
+    EXPECT_LT(nets.FindNet("KEYS"), 0);
+    EXPECT_GT(nets.FindNet(before), 0);
 }
 
 // The items that open a dialog end in "..."; those of Edit and of the tools that take a
