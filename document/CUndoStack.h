@@ -71,11 +71,13 @@ private:
     // Drops the first snapshot, releasing what it holds first.
     void DropFirst();
 
+    // Set whole by Checkpoint; without member initialisers, which would keep clang from seeing
+    // it default-constructible inside the class that holds its optional.
     struct CheckpointState {
-        int32_t index = -1;
-        bool snapshotNeeded = false;
-        bool pending = false;
-        uint64_t pushes = 0;
+        int32_t index;
+        bool snapshotNeeded;
+        bool pending;
+        uint64_t pushes;
         // What pushes since then dropped, kept whole until the checkpoint ends: from the front
         // oldest first, from the back last first.
         std::vector<std::unique_ptr<CUndoSnapshot>> droppedFront;
