@@ -653,6 +653,34 @@ struct ModeGroup {
     std::vector<uint32_t> modes;
 };
 
+// The tool modes in groups, each walked in a design window of its own.
+const std::vector<ModeGroup> modeGroups = {
+    ModeGroup{"Idle", {}},
+    ModeGroup{"Select", {ID_EDIT_SELECT_MODE}},
+    ModeGroup{"Components",
+              {ID_COMPONENTS_COPY, ID_COMPONENTS_DELETE, ID_COMPONENTS_FIX, ID_COMPONENTS_LOCK,
+               ID_COMPONENTS_MIRROR, ID_COMPONENTS_MOVE_ROTATE, ID_COMPONENTS_MOVE_ROTATE_TEXT,
+               ID_COMPONENTS_PROPERTIES, ID_COMPONENTS_REPLACE_PADS, ID_COMPONENTS_REPLACE_SHAPE,
+               ID_COMPONENTS_ROTATE, ID_COMPONENTS_ROTATE_90_DEGR, ID_COMPONENTS_SET_POSITION,
+               ID_COMPONENTS_SNAP_TO_GRID, ID_COMPONENTS_ADD}},
+    ModeGroup{"PadsAndTracks",
+              {ID_PADS_COPY, ID_PADS_DELETE, ID_PADS_MOVE, ID_PADS_REPLACE, ID_PADS_ROTATE,
+               ID_PADS_SET_PAD_ORDER, ID_PADS_ADD_MANUALLY, ID_TRACKS_ADD_OR_REMOVE_VIA,
+               ID_TRACKS_EDIT, ID_TRACKS_CHANGE_TRACKS_WIDTH, ID_TRACKS_COPY_TRACKS,
+               ID_TRACKS_DELETE_TRACKS, ID_TRACKS_DELETE_SEGMENTS, ID_TRACKS_ADD_CIRCLES,
+               ID_TRACKS_ADD_ELLIPSES, ID_TRACKS_ADD_RECTANGLES, ID_TRACKS_ADD}},
+    ModeGroup{"Lines",
+              {ID_LINES_EDIT, ID_LINES_CHANGE_LINE_WIDTH, ID_LINES_COPY_LINES,
+               ID_LINES_DELETE_LINES, ID_LINES_DELETE_SEGMENTS, ID_LINES_ADD, ID_LINES_ADD_CIRCLES,
+               ID_LINES_ADD_ELLIPSES, ID_LINES_ADD_RECTANGLES}},
+    ModeGroup{"TextsAndPlanes",
+              {ID_BOARD_EDIT_TEXT, ID_BOARD_PLACE_TEXT, ID_PLANES_NEW_PLANE, ID_PLANES_ADD_CIRCLE,
+               ID_PLANES_ADD_POLYLINE, ID_PLANES_ADD_RECTANGLE, ID_PLANES_EDIT_POLYLINE,
+               ID_PLANE_MOVE_SEEDPOINT_MODE}},
+    ModeGroup{"Others",
+              {ID_NETLIST_CONNECT_PINS_TO_NETS, ID_TOOLS_AUTOROUTING_ROUTE_MANUAL_TRACKS,
+               ID_TOOLS_PINSWAPPING, ID_SETTINGS_SET_GRID_OFFSET, ID_BOARD_BOARD_SIZE_AND_OFFSET}}};
+
 class CCommandRunTest : public CCommandWalkTest, public ::testing::WithParamInterface<ModeGroup> {};
 
 // In the idle mode every enabled item runs once; in the other modes the items of their
@@ -706,34 +734,10 @@ TEST_P(CCommandRunTest, EnabledItemsRun)
         << "a window past the scripted services: " << *closedWindows.begin();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CCommandRunTest,
-    ::testing::Values(
-        ModeGroup{"Idle", {}}, ModeGroup{"Select", {ID_EDIT_SELECT_MODE}},
-        ModeGroup{"Components",
-                  {ID_COMPONENTS_COPY, ID_COMPONENTS_DELETE, ID_COMPONENTS_FIX, ID_COMPONENTS_LOCK,
-                   ID_COMPONENTS_MIRROR, ID_COMPONENTS_MOVE_ROTATE, ID_COMPONENTS_MOVE_ROTATE_TEXT,
-                   ID_COMPONENTS_PROPERTIES, ID_COMPONENTS_REPLACE_PADS,
-                   ID_COMPONENTS_REPLACE_SHAPE, ID_COMPONENTS_ROTATE, ID_COMPONENTS_ROTATE_90_DEGR,
-                   ID_COMPONENTS_SET_POSITION, ID_COMPONENTS_SNAP_TO_GRID, ID_COMPONENTS_ADD}},
-        ModeGroup{"PadsAndTracks",
-                  {ID_PADS_COPY, ID_PADS_DELETE, ID_PADS_MOVE, ID_PADS_REPLACE, ID_PADS_ROTATE,
-                   ID_PADS_SET_PAD_ORDER, ID_PADS_ADD_MANUALLY, ID_TRACKS_ADD_OR_REMOVE_VIA,
-                   ID_TRACKS_EDIT, ID_TRACKS_CHANGE_TRACKS_WIDTH, ID_TRACKS_COPY_TRACKS,
-                   ID_TRACKS_DELETE_TRACKS, ID_TRACKS_DELETE_SEGMENTS, ID_TRACKS_ADD_CIRCLES,
-                   ID_TRACKS_ADD_ELLIPSES, ID_TRACKS_ADD_RECTANGLES, ID_TRACKS_ADD}},
-        ModeGroup{"LinesTextsAndPlanes",
-                  {ID_LINES_EDIT, ID_LINES_CHANGE_LINE_WIDTH, ID_LINES_COPY_LINES,
-                   ID_LINES_DELETE_LINES, ID_LINES_DELETE_SEGMENTS, ID_LINES_ADD,
-                   ID_LINES_ADD_CIRCLES, ID_LINES_ADD_ELLIPSES, ID_LINES_ADD_RECTANGLES,
-                   ID_BOARD_EDIT_TEXT, ID_BOARD_PLACE_TEXT, ID_PLANES_NEW_PLANE,
-                   ID_PLANES_ADD_CIRCLE, ID_PLANES_ADD_POLYLINE, ID_PLANES_ADD_RECTANGLE,
-                   ID_PLANES_EDIT_POLYLINE, ID_PLANE_MOVE_SEEDPOINT_MODE}},
-        ModeGroup{"Others",
-                  {ID_NETLIST_CONNECT_PINS_TO_NETS, ID_TOOLS_AUTOROUTING_ROUTE_MANUAL_TRACKS,
-                   ID_TOOLS_PINSWAPPING, ID_SETTINGS_SET_GRID_OFFSET,
-                   ID_BOARD_BOARD_SIZE_AND_OFFSET}}),
-    [](const ::testing::TestParamInfo<ModeGroup>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, CCommandRunTest, ::testing::ValuesIn(modeGroups),
+                         [](const ::testing::TestParamInfo<ModeGroup>& info) {
+                             return info.param.name;
+                         });
 
 // ---- One Undo for every edit --------------------------------------------------------------------
 
@@ -1008,35 +1012,10 @@ TEST_P(CUndoLawTest, EveryActionMakesOneStepExactlyWhenItEdits)
         ADD_FAILURE() << row << " (" << count << " times)";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CUndoLawTest,
-    ::testing::Values(
-        ModeGroup{"Idle", {}}, ModeGroup{"Select", {ID_EDIT_SELECT_MODE}},
-        ModeGroup{"Components",
-                  {ID_COMPONENTS_COPY, ID_COMPONENTS_DELETE, ID_COMPONENTS_FIX, ID_COMPONENTS_LOCK,
-                   ID_COMPONENTS_MIRROR, ID_COMPONENTS_MOVE_ROTATE, ID_COMPONENTS_MOVE_ROTATE_TEXT,
-                   ID_COMPONENTS_PROPERTIES, ID_COMPONENTS_REPLACE_PADS,
-                   ID_COMPONENTS_REPLACE_SHAPE, ID_COMPONENTS_ROTATE, ID_COMPONENTS_ROTATE_90_DEGR,
-                   ID_COMPONENTS_SET_POSITION, ID_COMPONENTS_SNAP_TO_GRID, ID_COMPONENTS_ADD}},
-        ModeGroup{"PadsAndTracks",
-                  {ID_PADS_COPY, ID_PADS_DELETE, ID_PADS_MOVE, ID_PADS_REPLACE, ID_PADS_ROTATE,
-                   ID_PADS_SET_PAD_ORDER, ID_PADS_ADD_MANUALLY, ID_TRACKS_ADD_OR_REMOVE_VIA,
-                   ID_TRACKS_EDIT, ID_TRACKS_CHANGE_TRACKS_WIDTH, ID_TRACKS_COPY_TRACKS,
-                   ID_TRACKS_DELETE_TRACKS, ID_TRACKS_DELETE_SEGMENTS, ID_TRACKS_ADD_CIRCLES,
-                   ID_TRACKS_ADD_ELLIPSES, ID_TRACKS_ADD_RECTANGLES, ID_TRACKS_ADD}},
-        ModeGroup{"Lines",
-                  {ID_LINES_EDIT, ID_LINES_CHANGE_LINE_WIDTH, ID_LINES_COPY_LINES,
-                   ID_LINES_DELETE_LINES, ID_LINES_DELETE_SEGMENTS, ID_LINES_ADD,
-                   ID_LINES_ADD_CIRCLES, ID_LINES_ADD_ELLIPSES, ID_LINES_ADD_RECTANGLES}},
-        ModeGroup{"TextsAndPlanes",
-                  {ID_BOARD_EDIT_TEXT, ID_BOARD_PLACE_TEXT, ID_PLANES_NEW_PLANE,
-                   ID_PLANES_ADD_CIRCLE, ID_PLANES_ADD_POLYLINE, ID_PLANES_ADD_RECTANGLE,
-                   ID_PLANES_EDIT_POLYLINE, ID_PLANE_MOVE_SEEDPOINT_MODE}},
-        ModeGroup{"Others",
-                  {ID_NETLIST_CONNECT_PINS_TO_NETS, ID_TOOLS_AUTOROUTING_ROUTE_MANUAL_TRACKS,
-                   ID_TOOLS_PINSWAPPING, ID_SETTINGS_SET_GRID_OFFSET,
-                   ID_BOARD_BOARD_SIZE_AND_OFFSET}}),
-    [](const ::testing::TestParamInfo<ModeGroup>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, CUndoLawTest, ::testing::ValuesIn(modeGroups),
+                         [](const ::testing::TestParamInfo<ModeGroup>& info) {
+                             return info.param.name;
+                         });
 
 // A seeded sequence of user actions: commands of the tool now running (their dialogs answered
 // at random), clicks, drags, keys and the right button, on the sample or on a generated board
